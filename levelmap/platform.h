@@ -1,0 +1,44 @@
+// The PC the viewer runs on: an 80x25 text screen, a keyboard, a printer and level files.
+// The terminal build links terminal.cpp and files.cpp; the unit tests link an in-memory fake.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Character code in the low byte, attribute in the high byte.
+using ScreenCell = std::uint16_t;
+
+constexpr int screenColumns = 80;
+constexpr int screenRows = 25;
+
+// The console's start and end. consoleStart gives false, having said why on standard error and
+// leaving the terminal untouched, when there is no terminal to run on. consoleEnd leaves the
+// terminal as a shell expects it and may be called more than once.
+bool consoleStart();
+void consoleEnd();
+
+// Text output and clearing (text positions count from 1).
+void setTextAttribute(std::uint8_t attribute);
+void clearScreen();
+void moveTextCursor(int column, int row);
+void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void writeChar(std::uint8_t code);
+
+// Direct cell access (rows and columns count from 0).
+int currentTextMode();
+void selectScreenBuffer(int mode);
+ScreenCell readCell(int row, int column);
+void writeCell(int row, int column, ScreenCell cell);
+
+// Keyboard: an extended key gives 0, then its scan code on the next read.
+bool keyWaiting();
+std::uint8_t readRawKey();
+
+// Printer: bytes go out unchanged; printerFinish puts everything written so far on the device.
+void printerWrite(const void* bytes, std::size_t count);
+void printerFinish();
+
+// Level files, read-only and byte by byte; -1 at the end of the file and after it.
+bool levelFileOpen(const char* name);
+int levelFileReadByte();
+void levelFileClose();

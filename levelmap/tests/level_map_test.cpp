@@ -1,0 +1,210 @@
+// The loader's reading of level files of every length, and the glyph of every kind of cell.
+#include <gtest/gtest.h>
+
+#include "../level_map.h"
+#include "case_name.h"
+#include "fake_platform.h"
+
+namespace {
+
+constexpr std::size_t fullLength = 2 * mapRows * mapColumns;  // 23,040
+
+class LevelMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakeReset();
+    resetViewer();
+  }
+};
+
+// Byte i of the file is (i * 7 + 3) modulo 256, so every cell differs from its neighbours.
+std::vector<std::uint8_t> patternFile(std::size_t length) {
+  std::vector<std::uint8_t> bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return bytes;
+}
+
+MapCell patternCell(int row, int column) {
+  const std::size_t at = 256 * row + 2 * column;
+  return static_cast<MapCell>(static_cast<std::uint8_t>(at * 7 + 3) << 8 | static_cast<std::uint8_t>((at + 1) * 7 + 3));
+}
+
+TEST_F(LevelMapTest, CompleteFileFillsTheMapHighByteFirst) {
+  fakeFile("worldal1.vt1", patternFile(fullLength));
+  EXPECT_EQ(loadLevel(), 0);
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c) ASSERT_EQ(viewer.levelMap[r][c], patternCell(r, c)) << r << "," << c;
+  EXPECT_EQ(fakeOpenLevelFiles(), 0) << "the file is closed after the load";
+}
+
+struct LengthCase {
+  std::size_t length;
+  const char* what;
+};
+
+class ShortAndLongFiles : public LevelMapTest, public ::testing::WithParamInterface<LengthCase> {};
+
+// Bytes the file holds come through; each missing byte enters the cell as -1.
+TEST_P(ShortAndLongFiles, MissingBytesReadAsTheEndOfFileValue) {
+  const std::size_t length = GetParam().length;
+  fakeFile("worldal1.vt1", patternFile(length));
+  viewer.mapView = {3, 4, 5, 6};
+  EXPECT_EQ(loadLevel(), 0);
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c) {
+      const std::size_t at = 256 * r + 2 * c;
+      MapCell expected;
+      if (at + 1 < length)
+        expected = patternCell(r, c);
+      else if (at < length)
+        expected = static_cast<MapCell>(static_cast<std::uint8_t>(at * 7 + 3) * 256 - 1);
+      else
+        expected = 0xFEFF;
+      ASSERT_EQ(viewer.levelMap[r][c], expected) << r << "," << c;
+    }
+  EXPECT_EQ(viewer.mapView.originColumn, 0);
+  EXPECT_EQ(viewer.mapView.originRow, 0);
+  EXPECT_EQ(viewer.mapView.cursorColumn, 40);
+  EXPECT_EQ(viewer.mapView.cursorRow, 10);
+  EXPECT_LE(fakeBytesRead(), fullLength) << "the tail of a long file stays unread";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ShortAndLongFiles,
+                         ::testing::Values(LengthCase{0, "empty"}, LengthCase{1, "one byte"},
+                                           LengthCase{2, "one cell"}, LengthCase{1001, "odd"},
+                                           LengthCase{fullLength - 1, "one byte short"},
+                                           LengthCase{fullLength, "complete"},
+                                           LengthCase{fullLength + 1, "one byte long"},
+                                           LengthCase{3 * fullLength, "long"}),
+                         caseName<LengthCase>);
+
+TEST_F(LevelMapTest, OddLastByteZeroWrapsTheHighByte) {
+  std::vector<std::uint8_t> bytes(fullLength - 1, 0x41);
+  bytes.back() = 0;
+  fakeFile("worldal1.vt1", bytes);
+  loadLevel();
+  EXPECT_EQ(viewer.levelMap[89][127], 0xFFFF);
+  EXPECT_EQ(viewer.levelMap[89][126], 0x4141);
+}
+
+TEST_F(LevelMapTest, LineEndAndEndOfFileBytesAreCellBytes) {
+  std::vector<std::uint8_t> bytes(fullLength, 0);
+  const std::uint8_t head[] = {0x1A, 0x0D, 0x0D, 0x0A, 0x0A, 0x1A, 0x1A, 0x1A};
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  fakeFile("worldal1.vt1", bytes);
+  loadLevel();
+  EXPECT_EQ(viewer.levelMap[0][0], 0x1A0D);
+  EXPECT_EQ(viewer.levelMap[0][1], 0x0D0A);
+  EXPECT_EQ(viewer.levelMap[0][2], 0x0A1A);
+  EXPECT_EQ(viewer.levelMap[0][3], 0x1A1A);
+  EXPECT_EQ(viewer.levelMap[0][4], 0x0000);
+}
+
+TEST_F(LevelMapTest, MissingFileClearsTheMapAndKeepsTheView) {
+  fakeFile("worldal1.vt1", patternFile(fullLength));
+  loadLevel();
+  viewer.mapView = {12, 34, 56, 7};
+  viewer.levelFileName[levelCharacterIndex] = 'C';
+  EXPECT_EQ(loadLevel(), 1);
+  for (const auto& row : viewer.levelMap)
+    for (MapCell cell : row) ASSERT_EQ(cell, 0);
+  EXPECT_EQ(viewer.mapView.originColumn, 12);
+  EXPECT_EQ(viewer.mapView.originRow, 34);
+  EXPECT_EQ(viewer.mapView.cursorColumn, 56);
+  EXPECT_EQ(viewer.mapView.cursorRow, 7);
+  EXPECT_EQ(fakeFilesOpened().back(), "worldalC.vt1");
+}
+
+TEST_F(LevelMapTest, EachLoadReadsTheFileAgain) {
+  fakeFile("worldal1.vt1", patternFile(fullLength));
+  loadLevel();
+  viewer.mapView = {1, 2, 3, 4};
+  fakeFile("worldal1.vt1", std::vector<std::uint8_t>(fullLength, 0x33));
+  EXPECT_EQ(loadLevel(), 0);
+  EXPECT_EQ(viewer.levelMap[45][64], 0x3333);
+  EXPECT_EQ(viewer.mapView.cursorColumn, 40);
+  EXPECT_EQ(fakeFilesOpened().size(), 2u);
+}
+
+TEST_F(LevelMapTest, StartStateIsLevelOneOfEpisodeOne) {
+  EXPECT_STREQ(viewer.levelFileName, "worldal1.vt1");
+  EXPECT_EQ(viewer.levelId.episode, '1');
+  EXPECT_EQ(viewer.levelId.level, '1');
+  EXPECT_EQ(viewer.mapView.cursorColumn, 0);
+  EXPECT_EQ(viewer.mapView.cursorRow, 0);
+}
+
+struct GlyphCase {
+  MapCell cell;
+  ScreenCell glyph;
+};
+
+class CellGlyph : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(CellGlyph, GivesTheScreenCellOfItsKind) {
+  EXPECT_EQ(cellGlyph(GetParam().cell), GetParam().glyph)
+      << std::hex << "cell 0x" << GetParam().cell << " gave 0x" << cellGlyph(GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuleEdges, CellGlyph,
+    ::testing::Values(GlyphCase{0x0000, 0x0020}, GlyphCase{0xFF00, 0x0020}, GlyphCase{0x1217, 0x0020},
+                      GlyphCase{0xFF17, 0x0020}, GlyphCase{0x0018, 0x08B0}, GlyphCase{0xAB18, 0x08B0},
+                      GlyphCase{0x0023, 0x08B0}, GlyphCase{0xFF23, 0x08B0}, GlyphCase{0x0019, 0x07B2},
+                      GlyphCase{0x4422, 0x07B2}, GlyphCase{0x0024, 0x07B2}, GlyphCase{0x9925, 0x07B2},
+                      GlyphCase{0x0026, 0x07B1}, GlyphCase{0x772F, 0x07B1}, GlyphCase{0x0030, 0x0AFE},
+                      GlyphCase{0x1A30, 0x1EF0}, GlyphCase{0x5F30, 0x07B2}, GlyphCase{0x6030, 0x083F},
+                      GlyphCase{0x8030, 0x083F}, GlyphCase{0xFF30, 0x083F}, GlyphCase{0x0031, 0x0031},
+                      GlyphCase{0x1E41, 0x1E41}, GlyphCase{0x8FB3, 0x8FB3}, GlyphCase{0xFEFF, 0xFEFF},
+                      GlyphCase{0x00FF, 0x00FF}));
+
+// The detail table, group by group: each row lists the details that share one glyph.
+struct DetailGroup {
+  std::vector<int> details;
+  ScreenCell glyph;
+};
+
+TEST(DetailGlyphs, EveryDetailHasItsGlyph) {
+  const DetailGroup groups[] = {
+      {{0, 6, 8, 18, 29, 30, 31, 32, 35, 45, 46, 80, 83, 84, 85, 86}, 0x0AFE},
+      {{1}, 0x075E},
+      {{2, 3}, 0x073C},
+      {{4, 5}, 0x073E},
+      {{7}, 0x0541},
+      {{9, 10}, 0x0CF7},
+      {{11, 12, 13, 14, 16, 19, 22, 23, 34, 59, 60, 66, 67}, 0x0C9D},
+      {{15}, 0x0AA9},
+      {{17}, 0x0758},
+      {{20}, 0x08B2},
+      {{21, 24, 41, 47, 81, 82}, 0x0AEC},
+      {{25, 27, 54}, 0x07C4},
+      {{26}, 0x1EF0},
+      {{28}, 0x0715},
+      {{33, 76, 77, 78, 79}, 0x0BB3},
+      {{36}, 0x0C63},
+      {{37, 38, 39, 40, 43, 61, 62, 63, 64, 65}, 0x0020},
+      {{42}, 0x08B0},
+      {{44, 88}, 0x0718},
+      {{48}, 0x09EA},
+      {{49, 87}, 0x0C2A},
+      {{50}, 0x0F01},
+      {{51, 68, 69, 70, 71}, 0x0B6B},
+      {{52, 53, 72, 73, 74, 75}, 0x0BE8},
+      {{55}, 0x0956},
+      {{56}, 0x094F},
+      {{57}, 0x0952},
+      {{58}, 0x094E},
+      {{89}, 0x0719},
+      {{90, 91, 92, 93, 94, 95}, 0x07B2},
+  };
+  int covered[96] = {};
+  for (const DetailGroup& group : groups)
+    for (int d : group.details) {
+      ++covered[d];
+      EXPECT_EQ(detailGlyphs[d], group.glyph) << "detail " << d;
+      EXPECT_EQ(cellGlyph(static_cast<MapCell>(d << 8 | 0x30)), group.glyph) << "detail " << d;
+    }
+  for (int d = 0; d < 96; ++d) EXPECT_EQ(covered[d], 1) << "detail " << d << " listed once";
+}
+
+}  // namespace
