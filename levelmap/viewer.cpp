@@ -36,6 +36,14 @@ std::uint8_t readPromptKey() {
 const Command commandTable[] = {
     {27, quitViewer},
     {76, levelPrompt},
+    {-81, [] { moveCursor(0, 8); return true; }},    // PgDn
+    {-80, [] { moveCursor(0, 1); return true; }},    // Down
+    {-77, [] { moveCursor(1, 0); return true; }},    // Right
+    {-75, [] { moveCursor(-1, 0); return true; }},   // Left
+    {-73, [] { moveCursor(0, -8); return true; }},   // PgUp
+    {-72, [] { moveCursor(0, -1); return true; }},   // Up
+    {-15, [] { moveCursor(-16, 0); return true; }},  // Shift+Tab
+    {9, [] { moveCursor(16, 0); return true; }},     // Tab
 };
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
 

@@ -23,3 +23,4 @@ void flickerCursor();
 KeyCode readKeyCode();
 void commandLoop();
 void selectLevel();
+void moveCursor(std::int16_t dx, std::int16_t dy);

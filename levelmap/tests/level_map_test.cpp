@@ -40,6 +40,7 @@ TEST_F(LevelMapTest, CompleteFileFillsTheMapHighByteFirst) {
 struct LengthCase {
   std::size_t length;
   const char* what;
+  friend void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class ShortAndLongFiles : public LevelMapTest, public ::testing::WithParamInterface<LengthCase> {};
@@ -137,6 +138,7 @@ TEST_F(LevelMapTest, StartStateIsLevelOneOfEpisodeOne) {
 struct GlyphCase {
   MapCell cell;
   ScreenCell glyph;
+  friend void PrintTo(const GlyphCase& c, std::ostream* out) { *out << "cell " << c.cell; }
 };
 
 class CellGlyph : public ::testing::TestWithParam<GlyphCase> {};

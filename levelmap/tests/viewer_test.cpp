@@ -119,6 +119,7 @@ struct KeyCase {
   std::vector<int> raw;
   int keyCode;
   const char* what;
+  friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class ReadKeyCode : public ViewerTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -186,6 +187,7 @@ struct PromptCase {
   char level;
   const char* fileName;
   const char* what;
+  friend void PrintTo(const PromptCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class LevelPrompt : public ViewerTest, public ::testing::WithParamInterface<PromptCase> {};

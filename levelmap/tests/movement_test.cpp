@@ -1,0 +1,298 @@
+// Cursor movement and scrolling: worked examples, random key sequences, and the keys that reach
+// the movement commands through the command loop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "../level_map.h"
+#include "../screen_memory.h"
+#include "../viewer.h"
+#include "case_name.h"
+#include "fake_platform.h"
+
+namespace {
+
+// A movement key by its letter: Right, Left, Up, Down, Tab, Shift+Tab (S), PgDn (N), PgUp (P).
+struct Step {
+  std::int16_t dx, dy;
+};
+
+Step stepOf(char key) {
+  switch (key) {
+    case 'R': return {1, 0};
+    case 'L': return {-1, 0};
+    case 'U': return {0, -1};
+    case 'D': return {0, 1};
+    case 'T': return {16, 0};
+    case 'S': return {-16, 0};
+    case 'N': return {0, 8};
+    case 'P': return {0, -8};
+  }
+  ADD_FAILURE() << "no key " << key;
+  return {0, 0};
+}
+
+struct Presses {
+  char key;
+  int times;
+};
+
+struct MoveCase {
+  MapView start;
+  std::vector<Presses> presses;
+  MapView expected;  // origin column, origin row, cursor column, cursor row
+  const char* what;
+  friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.what; }
+};
+
+constexpr MapView reset = {0, 0, 40, 10};
+
+class WorkedExamples : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(WorkedExamples, EndInTheExpectedView) {
+  const MoveCase& m = GetParam();
+  viewer.mapView = m.start;
+  for (const Presses& p : m.presses)
+    for (int i = 0; i < p.times; ++i) moveCursor(stepOf(p.key).dx, stepOf(p.key).dy);
+  const MapView& v = viewer.mapView;
+  EXPECT_EQ(v.originColumn, m.expected.originColumn);
+  EXPECT_EQ(v.originRow, m.expected.originRow);
+  EXPECT_EQ(v.cursorColumn, m.expected.cursorColumn);
+  EXPECT_EQ(v.cursorRow, m.expected.cursorRow);
+}
+
+// Expected views as origin column, origin row, cursor column, cursor row; the map position is
+// their sum, given in the description where it matters.
+INSTANTIATE_TEST_SUITE_P(
+    FromTheResetView, WorkedExamples,
+    ::testing::Values(
+        MoveCase{reset, {{'R', 20}}, {0, 0, 60, 10}, "20 Right reach column 60"},
+        MoveCase{reset, {{'R', 21}}, {1, 0, 60, 10}, "21 Right scroll once, map 61"},
+        MoveCase{reset, {{'R', 68}}, {48, 0, 60, 10}, "68 Right reach origin 48"},
+        MoveCase{reset, {{'R', 87}}, {48, 0, 79, 10}, "87 Right reach map column 127"},
+        MoveCase{reset, {{'R', 88}}, {48, 0, 79, 10}, "an 88th Right changes nothing"},
+        MoveCase{reset, {{'D', 6}}, {0, 0, 40, 16}, "6 Down reach row 16"},
+        MoveCase{reset, {{'D', 7}}, {0, 1, 40, 16}, "the 7th Down scrolls"},
+        MoveCase{reset, {{'D', 76}}, {0, 70, 40, 16}, "76 Down reach origin row 70"},
+        MoveCase{reset, {{'D', 79}}, {0, 70, 40, 19}, "79 Down reach map row 89"},
+        MoveCase{reset, {{'D', 80}}, {0, 70, 40, 19}, "an 80th Down changes nothing"},
+        MoveCase{reset, {{'U', 10}}, {0, 0, 40, 0}, "10 Up reach row 0"},
+        MoveCase{reset, {{'U', 11}}, {0, 0, 40, 0}, "an 11th Up changes nothing"},
+        MoveCase{reset, {{'L', 20}}, {0, 0, 20, 10}, "Left moves freely to column 20"},
+        MoveCase{reset, {{'L', 40}}, {0, 0, 0, 10}, "then on to column 0"},
+        MoveCase{reset, {{'R', 87}, {'D', 79}}, {48, 70, 79, 19}, "the corner, map 127, 89"},
+        MoveCase{reset, {{'T', 1}}, {0, 0, 56, 10}, "Tab once"},
+        MoveCase{reset, {{'T', 2}}, {16, 0, 56, 10}, "Tab twice scrolls"},
+        MoveCase{reset, {{'T', 4}}, {48, 0, 56, 10}, "Tab to origin 48"},
+        MoveCase{reset, {{'T', 5}}, {48, 0, 72, 10}, "then the cursor, map 120"},
+        MoveCase{reset, {{'T', 6}}, {48, 0, 79, 10}, "then clamped, map 127"},
+        MoveCase{reset, {{'S', 1}}, {0, 0, 24, 10}, "Shift+Tab to 24"},
+        MoveCase{reset, {{'S', 2}}, {0, 0, 8, 10}, "Shift+Tab to 8"},
+        MoveCase{reset, {{'S', 3}}, {0, 0, 0, 10}, "Shift+Tab clamped at 0"},
+        MoveCase{reset, {{'S', 4}}, {0, 0, 0, 10}, "and again at 0"}),
+    caseName<MoveCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    NearTheMargins, WorkedExamples,
+    ::testing::Values(
+        MoveCase{{40, 0, 56, 10}, {{'T', 1}}, {40, 0, 72, 10}, "Tab origin 40 moves the cursor, map 112"},
+        MoveCase{{40, 0, 56, 10}, {{'T', 2}}, {40, 0, 79, 10}, "second Tab clamps, map 119"},
+        MoveCase{{33, 0, 56, 10}, {{'T', 1}}, {33, 0, 72, 10}, "Tab origin 33 moves the cursor"},
+        MoveCase{{32, 0, 56, 10}, {{'T', 1}}, {48, 0, 56, 10}, "Tab origin 32 scrolls"},
+        MoveCase{{10, 0, 24, 10}, {{'S', 1}}, {10, 0, 8, 10}, "Shift+Tab origin 10, map 18"},
+        MoveCase{{10, 0, 24, 10}, {{'S', 1}, {'L', 1}}, {9, 0, 8, 10}, "then Left scrolls, map 17"},
+        MoveCase{{10, 0, 24, 10}, {{'S', 1}, {'L', 1}, {'R', 1}}, {10, 0, 8, 10}, "then Right scrolls too"},
+        MoveCase{{0, 60, 40, 10}, {{'N', 1}}, {0, 68, 40, 10}, "PgDn origin 60, map 78"},
+        MoveCase{{0, 60, 40, 10}, {{'N', 2}}, {0, 68, 40, 18}, "second PgDn moves the cursor, map 86"},
+        MoveCase{{0, 60, 40, 10}, {{'N', 3}}, {0, 68, 40, 19}, "third PgDn clamps, map 87"},
+        MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 1}}, {0, 69, 40, 19}, "Down scrolls, map 88"},
+        MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 2}}, {0, 70, 40, 19}, "Down scrolls, map 89"},
+        MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 3}}, {0, 70, 40, 19}, "Down changes nothing"},
+        MoveCase{{0, 5, 40, 10}, {{'P', 1}}, {0, 5, 40, 2}, "PgUp origin 5, map 7"},
+        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 1}}, {0, 6, 40, 2}, "Down in the top margin scrolls, map 8"},
+        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 1}, {'P', 1}}, {0, 6, 40, 0}, "PgUp clamps, map 6"}),
+    caseName<MoveCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    AwayFromTheMarginsEdge, WorkedExamples,
+    ::testing::Values(
+        MoveCase{{40, 0, 50, 10}, {{'T', 1}}, {40, 0, 66, 10}, "Tab into the right margin, map 106"},
+        MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 40}}, {0, 0, 66, 10}, "40 Left scroll to origin 0, map 66"},
+        MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 41}}, {0, 0, 65, 10}, "the 41st Left moves the cursor"},
+        MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 43}}, {0, 0, 63, 10}, "and so do further Left"},
+        MoveCase{{5, 0, 30, 10}, {{'S', 1}}, {5, 0, 14, 10}, "Shift+Tab into the left margin, map 19"},
+        MoveCase{{5, 0, 30, 10}, {{'S', 1}, {'R', 43}}, {48, 0, 14, 10}, "43 Right scroll to 48, map 62"},
+        MoveCase{{5, 0, 30, 10}, {{'S', 1}, {'R', 44}}, {48, 0, 15, 10}, "the next Right moves the cursor, map 63"},
+        MoveCase{{5, 0, 14, 10}, {{'S', 1}}, {5, 0, 0, 10}, "Shift+Tab clamps, map 5"},
+        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}}, {16, 0, 0, 10}, "11 Right scroll to 16"},
+        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 1}}, {32, 0, 0, 10}, "Tab in the left margin scrolls"},
+        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 2}}, {48, 0, 0, 10}, "and again"},
+        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 3}}, {48, 0, 16, 10}, "the third moves the cursor, map 64"},
+        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 65}}, {0, 70, 40, 2}, "65 Down in the top margin, map 72"},
+        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 66}}, {0, 70, 40, 3}, "the next Down moves the cursor, map 73"},
+        MoveCase{{0, 65, 40, 10}, {{'N', 1}}, {0, 65, 40, 18}, "PgDn into the bottom margin, map 83"},
+        MoveCase{{0, 65, 40, 10}, {{'N', 1}, {'U', 65}}, {0, 0, 40, 18}, "65 Up scroll to row 0, map 18"},
+        MoveCase{{0, 65, 40, 10}, {{'N', 1}, {'U', 66}}, {0, 0, 40, 17}, "the next Up moves the cursor"}),
+    caseName<MoveCase>);
+
+// From random valid views, random key sequences keep every invariant of the view.
+TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
+  std::mt19937 random(20261215);
+  const char keys[] = {'R', 'L', 'U', 'D', 'T', 'S', 'N', 'P'};
+  long moves = 0;
+  for (int sequence = 0; sequence < 12000; ++sequence) {
+    MapView& v = viewer.mapView;
+    v = {static_cast<std::int16_t>(random() % 49), static_cast<std::int16_t>(random() % 71),
+         static_cast<std::int16_t>(random() % 80), static_cast<std::int16_t>(random() % 20)};
+    const int length = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i, ++moves) {
+      const Step step = stepOf(keys[random() % 8]);
+      const MapView before = v;
+      moveCursor(step.dx, step.dy);
+      ASSERT_GE(v.originColumn, 0);
+      ASSERT_LE(v.originColumn, 48);
+      ASSERT_GE(v.originRow, 0);
+      ASSERT_LE(v.originRow, 70);
+      ASSERT_GE(v.cursorColumn, 0);
+      ASSERT_LE(v.cursorColumn, 79);
+      ASSERT_GE(v.cursorRow, 0);
+      ASSERT_LE(v.cursorRow, 19);
+      if (step.dx == 0) {
+        ASSERT_EQ(v.originColumn, before.originColumn);
+        ASSERT_EQ(v.cursorColumn, before.cursorColumn);
+      } else {
+        ASSERT_EQ(v.originRow, before.originRow);
+        ASSERT_EQ(v.cursorRow, before.cursorRow);
+      }
+      // The map position moves by the whole step, or the cursor stands at the window's edge.
+      const int moved = (v.originColumn + v.cursorColumn - before.originColumn - before.cursorColumn) +
+                        (v.originRow + v.cursorRow - before.originRow - before.cursorRow);
+      const int wanted = step.dx + step.dy;
+      if (moved != wanted) {
+        const bool atEdge = step.dx < 0   ? v.cursorColumn == 0
+                            : step.dx > 0 ? v.cursorColumn == 79
+                            : step.dy < 0 ? v.cursorRow == 0
+                                          : v.cursorRow == 19;
+        ASSERT_TRUE(atEdge) << "a short move must stop at the window's edge";
+        ASSERT_LT(std::abs(moved), std::abs(wanted));
+      }
+    }
+  }
+  EXPECT_GT(moves, 10000);
+}
+
+TEST(MoveCursorReach, EveryMapPositionCanBeReached) {
+  static bool reached[mapRows][mapColumns];
+  viewer.mapView = reset;
+  for (int r = 0; r < 90; ++r) moveCursor(0, -1);
+  for (int c = 0; c < 128; ++c) moveCursor(-1, 0);
+  for (int r = 0; r < mapRows; ++r) {
+    for (int c = 0; c < mapColumns; ++c) {
+      const MapView& v = viewer.mapView;
+      const int column = v.originColumn + v.cursorColumn;
+      reached[v.originRow + v.cursorRow][column] = true;
+      moveCursor(r % 2 == 0 ? 1 : -1, 0);
+    }
+    moveCursor(0, 1);
+  }
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c) ASSERT_TRUE(reached[r][c]) << c << "," << r;
+}
+
+// A level whose cell at map row r, column c is the letter 'A' + (r + c) % 26, so every
+// scroll shows in the window.
+class MovementKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakeReset();
+    resetViewer();
+    std::vector<std::uint8_t> bytes;
+    for (int r = 0; r < mapRows; ++r)
+      for (int c = 0; c < mapColumns; ++c) {
+        bytes.push_back(0x07);
+        bytes.push_back(static_cast<std::uint8_t>('A' + (r * 3 + c) % 26));
+      }
+    fakeFile("worldal1.vt1", bytes);
+  }
+
+  void runKeys(const std::vector<int>& keys) {
+    fakeKeys(keys);
+    EXPECT_THROW(runViewer(), KeysRanOut);
+  }
+
+  void expectWindowAndStatusFollowTheView() {
+    const MapView& v = viewer.mapView;
+    for (int r = 0; r < windowRows; ++r)
+      for (int c = 0; c < windowColumns; ++c)
+        ASSERT_EQ(screenMemory.cells[r][c] & 0xFF, 'A' + ((v.originRow + r) * 3 + v.originColumn + c) % 26);
+    char position[16];
+    std::snprintf(position, sizeof position, "%03d, %02d", v.originColumn + v.cursorColumn, v.originRow + v.cursorRow);
+    EXPECT_EQ(fakeRowText(23, 68, 74), position);
+  }
+};
+
+struct SharedKeyCase {
+  std::vector<int> typed;    // raw codes of an ordinary character
+  std::vector<int> movement; // the extended key, or key, it stands for
+  const char* what;
+  friend void PrintTo(const SharedKeyCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class TypedCharacters : public MovementKeys, public ::testing::WithParamInterface<SharedKeyCase> {};
+
+TEST_P(TypedCharacters, MoveTheCursorLikeTheirMovementKey) {
+  const std::vector<int> setup = {0, 77, 0, 77, 0, 80, 0, 80, 9, 9, 0, 81};  // away from every edge
+  std::vector<int> keys = setup;
+  for (int i = 0; i < 3; ++i) keys.insert(keys.end(), GetParam().movement.begin(), GetParam().movement.end());
+  runKeys(keys);
+  const MapView byKey = viewer.mapView;
+  SetUp();
+  keys = setup;
+  for (int i = 0; i < 3; ++i) keys.insert(keys.end(), GetParam().typed.begin(), GetParam().typed.end());
+  runKeys(keys);
+  EXPECT_EQ(viewer.mapView.originColumn, byKey.originColumn);
+  EXPECT_EQ(viewer.mapView.originRow, byKey.originRow);
+  EXPECT_EQ(viewer.mapView.cursorColumn, byKey.cursorColumn);
+  EXPECT_EQ(viewer.mapView.cursorRow, byKey.cursorRow);
+  expectWindowAndStatusFollowTheView();
+}
+
+INSTANTIATE_TEST_SUITE_P(SameKeyValue, TypedCharacters,
+                         ::testing::Values(SharedKeyCase{{175}, {0, 81}, "175 as PgDn"},
+                                           SharedKeyCase{{176}, {0, 80}, "176 as Down"},
+                                           SharedKeyCase{{179}, {0, 77}, "179 as Right"},
+                                           SharedKeyCase{{181}, {0, 75}, "181 as Left"},
+                                           SharedKeyCase{{183}, {0, 73}, "183 as PgUp"},
+                                           SharedKeyCase{{184}, {0, 72}, "184 as Up"},
+                                           SharedKeyCase{{241}, {0, 15}, "241 as Shift Tab"},
+                                           SharedKeyCase{{9}, {9}, "Ctrl I as Tab"}),
+                         caseName<SharedKeyCase>);
+
+TEST_F(MovementKeys, WindowAndStatusFollowEveryKeyAtOnce) {
+  const std::vector<std::vector<int>> keys = {{0, 77}, {0, 80}, {0, 81}, {0, 81}, {0, 81}, {9},     {9},
+                                              {9},     {9},     {0, 75}, {0, 73}, {0, 72}, {0, 15}, {0, 15}};
+  std::vector<int> typed;
+  for (const auto& key : keys) {
+    typed.insert(typed.end(), key.begin(), key.end());
+    SetUp();
+    runKeys(typed);
+    expectWindowAndStatusFollowTheView();
+  }
+}
+
+TEST_F(MovementKeys, AKeyThatMovesNothingStillRepaints) {
+  runKeys({0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72});  // 10 Up: row 0
+  screenMemory.cells[5][5] = 0x4E21;
+  screenMemory.cells[22][70] = 0x1F21;
+  SetUp();
+  runKeys({0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72});
+  screenMemory.cells[5][5] = 0x4E21;
+  screenMemory.cells[22][70] = 0x1F21;
+  fakeKeys({0, 72});
+  EXPECT_THROW(commandLoop(), KeysRanOut);
+  EXPECT_EQ(viewer.mapView.cursorRow, 0);
+  expectWindowAndStatusFollowTheView();
+}
+
+}  // namespace
