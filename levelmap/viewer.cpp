@@ -25,6 +25,11 @@ bool levelPrompt() {
   return true;
 }
 
+bool printCommand() {
+  printMap();
+  return true;
+}
+
 // An extended key at the prompt counts as its scan code.
 std::uint8_t readPromptKey() {
   std::uint8_t code = readRawKey();
@@ -44,6 +49,7 @@ const Command commandTable[] = {
     {-72, [] { moveCursor(0, -1); return true; }},   // Up
     {-15, [] { moveCursor(-16, 0); return true; }},  // Shift+Tab
     {9, [] { moveCursor(16, 0); return true; }},     // Tab
+    {80, printCommand},
 };
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
 

@@ -24,3 +24,4 @@ KeyCode readKeyCode();
 void commandLoop();
 void selectLevel();
 void moveCursor(std::int16_t dx, std::int16_t dy);
+void printMap();

@@ -1,0 +1,154 @@
+// Level files and the printer file on a real file system, in a fresh folder for each test.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../../platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/levelmap-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    previous = fs::current_path();
+    fs::current_path(folder);
+  }
+
+  void TearDown() override {
+    levelFileClose();
+    fs::current_path(previous);
+    fs::remove_all(folder);
+  }
+
+  static void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static std::string readLevel() {
+    std::string bytes;
+    for (int byte; (byte = levelFileReadByte()) >= 0;) bytes += static_cast<char>(byte);
+    return bytes;
+  }
+
+  static void print(const std::string& bytes) {
+    printerWrite(bytes.data(), bytes.size());
+    printerFinish();
+  }
+
+  fs::path folder;
+  fs::path previous;
+};
+
+TEST_F(FilesTest, ReadsEveryByteRawThenTheEndForEver) {
+  write("worldal1.vt1", std::string("\x1A\r\n\0\xFF", 5));
+  ASSERT_TRUE(levelFileOpen("worldal1.vt1"));
+  EXPECT_EQ(readLevel(), std::string("\x1A\r\n\0\xFF", 5));
+  EXPECT_EQ(levelFileReadByte(), -1);
+  EXPECT_EQ(levelFileReadByte(), -1);
+}
+
+struct NameCase {
+  std::vector<std::string> present;  // file name, holding its own name as content
+  const char* wanted;
+  const char* found;                 // nullptr: not found
+  const char* what;
+  friend void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class LevelFileNames : public FilesTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(LevelFileNames, MatchExactlyFirstThenIgnoringCase) {
+  for (const std::string& name : GetParam().present) write(name, name);
+  const bool opened = levelFileOpen(GetParam().wanted);
+  if (GetParam().found == nullptr) {
+    EXPECT_FALSE(opened);
+    return;
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(readLevel(), GetParam().found);
+  levelFileClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matching, LevelFileNames,
+    ::testing::Values(NameCase{{"worldal1.vt1"}, "worldal1.vt1", "worldal1.vt1", "exact"},
+                      NameCase{{"WORLDAL1.VT1"}, "worldal1.vt1", "WORLDAL1.VT1", "upper case"},
+                      NameCase{{"WorldalA.Vt2"}, "worldalA.vt2", "WorldalA.Vt2", "mixed case"},
+                      NameCase{{"WORLDAL1.VT1", "worldal1.vt1"}, "worldal1.vt1", "worldal1.vt1", "exact wins"},
+                      NameCase{{"WORLDALB.VT1", "WorldalB.vt1"}, "worldalB.vt1", "WORLDALB.VT1", "first name in order"},
+                      NameCase{{"worldal1.vt2"}, "worldal1.vt1", nullptr, "other episode"},
+                      NameCase{{"worldal1.vt1x"}, "worldal1.vt1", nullptr, "longer name"},
+                      NameCase{{}, "worldal1.vt1", nullptr, "missing"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(FilesTest, OnlyARegularFileIsALevel) {
+  fs::create_directory("worldal1.vt1");
+  EXPECT_FALSE(levelFileOpen("worldal1.vt1"));
+  ASSERT_EQ(mkfifo("worldal2.vt1", 0600), 0);
+  EXPECT_FALSE(levelFileOpen("worldal2.vt1")) << "a FIFO must not block the viewer";
+  fs::create_symlink("/dev/zero", "worldal3.vt1");
+  EXPECT_FALSE(levelFileOpen("worldal3.vt1"));
+  write("target", "ab");
+  fs::create_symlink("target", "worldal4.vt1");
+  ASSERT_TRUE(levelFileOpen("worldal4.vt1"));
+  EXPECT_EQ(readLevel(), "ab");
+}
+
+TEST_F(FilesTest, PrinterFileAppearsWithTheFirstPrintoutAndAppends) {
+  printerWrite("abc", 3);
+  EXPECT_FALSE(fs::exists("levelmap.prn")) << "nothing reaches the file before the printout is finished";
+  printerFinish();
+  EXPECT_EQ(read("levelmap.prn"), "abc");
+  print("defg\f");
+  EXPECT_EQ(read("levelmap.prn"), "abcdefg\f");
+}
+
+TEST_F(FilesTest, PrinterThatCannotBeOpenedLosesThePrintoutAndTriesAgain) {
+  fs::create_directory("levelmap.prn");
+  print("lost");
+  fs::remove("levelmap.prn");
+  print("kept");
+  EXPECT_EQ(read("levelmap.prn"), "kept");
+}
+
+TEST_F(FilesTest, PrinterKeepsOnlyWholePrintoutsWhenTheDiskFills) {
+  print(std::string(11740, 'a'));
+  // A file size limit stands in for a full disk: the second printout fails part-way.
+  rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 11740 + 5000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  print(std::string(11740, 'b'));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a'));
+  print("c");
+  EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a') + "c");
+}
+
+TEST_F(FilesTest, PrinterOnAFullDeviceDoesNotStopTheViewer) {
+  fs::create_symlink("/dev/full", "levelmap.prn");
+  print(std::string(11740, 'x'));
+  SUCCEED();
+}
+
+}  // namespace
