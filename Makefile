@@ -16,7 +16,7 @@ test:
 	ctest --preset test
 
 bench: build
-	build/dev/levelmap/bench/run_bench.sh build/dev
+	levelmap/bench/run_bench.sh build/dev
 
 clean:
 	rm -rf build

@@ -1,5 +1,5 @@
 // The PC the viewer runs on: an 80x25 text screen, a keyboard, a printer and level files.
-// The terminal build links terminal.cpp and files.cpp; the unit tests link an in-memory fake.
+// The program links terminal.cpp, level_file.cpp and printer.cpp; the unit tests link an in-memory fake.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,12 @@
+// A console that shows nothing and a printer that drops everything, so the benchmarks time the
+// viewer's own work on real level files.
+#include "../screen_memory.h"
+
+bool consoleStart() { return true; }
+void consoleEnd() {}
+void displayCellWritten() {}
+void displayBell() {}
+bool keyWaiting() { return false; }
+std::uint8_t readRawKey() { return 27; }
+void printerWrite(const void*, std::size_t) {}
+void printerFinish() {}
