@@ -1,7 +1,8 @@
 # Short names for the usual commands; CMake presets do the work.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench build clean
+.PHONY: run test bench fuzz build clean
+FUZZ_SECONDS ?= 30
 
 build:
 	cmake --preset dev
@@ -17,6 +18,13 @@ test:
 
 bench: build
 	levelmap/bench/run_bench.sh build/dev
+
+fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTOOLS_SANITIZE=ON -DTOOLS_FUZZ=ON -DTOOLS_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target \
+	  $$(cmake --build build/fuzz --target help | sed -n 's/^\.\.\. \([a-z_]*_fuzzer\)$$/\1/p')
+	./run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -23,6 +23,7 @@ struct Fake {
   int watchRow = -1;
   int watchColumn = -1;
   std::vector<ScreenCell> looks;
+  void (*onKeyWait)();
 };
 
 Fake fake;
@@ -39,6 +40,7 @@ void fakeKeys(const std::vector<int>& codes) { fake.keys.insert(fake.keys.end(),
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) { fake.files[name] = bytes; }
 void fakeRemoveFile(const std::string& name) { fake.files.erase(name); }
 void fakeFailPrinter(bool fail) { fake.printerFails = fail; }
+void fakeOnKeyWait(void (*check)()) { fake.onKeyWait = check; }
 
 const std::vector<std::uint8_t>& fakePrinted() { return fake.printed; }
 int fakePrinterFinishes() { return fake.printerFinishes; }
@@ -73,6 +75,7 @@ void displayBell() {}
 
 bool keyWaiting() {
   ++fake.polls;
+  if (fake.onKeyWait != nullptr) fake.onKeyWait();
   if (fake.keys.empty()) throw KeysRanOut{};
   if (fake.keys.front() != idle) return true;
   fake.keys.pop_front();

@@ -18,6 +18,8 @@ void fakeKeys(const std::vector<int>& codes);
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 void fakeRemoveFile(const std::string& name);
 void fakeFailPrinter(bool fail);
+// Called at every keyWaiting, when the viewer has painted all it will paint before the next key.
+void fakeOnKeyWait(void (*check)());
 
 const std::vector<std::uint8_t>& fakePrinted();
 int fakePrinterFinishes();

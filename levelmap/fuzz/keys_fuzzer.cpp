@@ -1,0 +1,62 @@
+// Fuzzes the viewer's key handling: any key stream, checking after every key that the view is in
+// range and the window and status line show exactly what the map and the view say.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "../level_map.h"
+#include "../screen_memory.h"
+#include "../viewer.h"
+#include "../tests/fake_platform.h"
+
+namespace {
+
+bool ended;  // Esc has cleared the screen
+
+void checkScreen() {
+  if (ended) std::abort();
+  const MapView& v = viewer.mapView;
+  if (v.originColumn < 0 || v.originColumn > maxOriginColumn || v.originRow < 0 || v.originRow > maxOriginRow ||
+      v.cursorColumn < 0 || v.cursorColumn >= windowColumns || v.cursorRow < 0 || v.cursorRow >= windowRows)
+    std::abort();
+  for (int r = 0; r < windowRows; ++r)
+    for (int c = 0; c < windowColumns; ++c)
+      if (screenMemory.cells[r][c] != cellGlyph(viewer.levelMap[v.originRow + r][v.originColumn + c])) std::abort();
+  char status[80];
+  std::snprintf(status, sizeof status, "Episode: %c    Level: %c                              Position: %03d, %02d",
+                viewer.levelId.episode, viewer.levelId.level, v.originColumn + v.cursorColumn, v.originRow + v.cursorRow);
+  if (fakeRowText(23, 6, 74) != status) std::abort();
+  if (std::strlen(viewer.levelFileName) != 12 || viewer.levelFileName[levelCharacterIndex] != viewer.levelId.level ||
+      viewer.levelFileName[episodeCharacterIndex] != viewer.levelId.episode)
+    std::abort();
+}
+
+std::vector<std::uint8_t> patternLevel(std::size_t length, unsigned seed) {
+  std::vector<std::uint8_t> bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * seed + i / 256);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fakeReset();
+  resetViewer();
+  ended = false;
+  fakeFile("worldal1.vt1", patternLevel(23040, 7));
+  fakeFile("worldalA.vt2", patternLevel(999, 13));
+  fakeFile("worldalC.vt3", patternLevel(0, 1));
+  fakeOnKeyWait(checkScreen);
+  fakeKeys(std::vector<int>(data, data + size));
+  try {
+    runViewer();
+    ended = true;
+    for (int r = 0; r < screenRows; ++r)
+      for (int c = 0; c < screenColumns; ++c)
+        if (screenMemory.cells[r][c] != 0x1F20) std::abort();
+  } catch (const KeysRanOut&) {
+  }
+  return 0;
+}
