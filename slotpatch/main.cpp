@@ -1,0 +1,9 @@
+// slotpatch: asks for a slot number and sets two bytes of that slot's save file to 255.
+#include "platform.h"
+#include "slotpatch.h"
+
+int main()
+{
+    platform::consoleOpen();
+    platform::exitProgram(runSlotpatch());
+}

@@ -1,0 +1,34 @@
+// What slotpatch needs from the system: the console, a pause, the save file's steps, standard output, exit.
+#pragma once
+
+namespace platform {
+
+// Finds the console (the controlling terminal, else standard input and output) and takes
+// over its modes until the program ends.
+void consoleOpen();
+// The console operations act on a pending user break first: it ends the program.
+void consoleClear();
+void consoleWrite(const char* text);  // code page 437 text, no line end
+void consoleEndLine();
+// Reads one edited line with echo; gives its bytes as typed, NUL-terminated.
+int consoleReadLine(char* line, int capacity);
+
+// Does not read the keyboard; a user break meanwhile waits for the end.
+void pause(int milliseconds);
+
+// File steps on the one save file. Each gives 0, an errno value, or one of these.
+constexpr int endOfFile = -1;   // a read found no further byte
+constexpr int shortWrite = -2;  // a write stored fewer bytes than asked
+
+int fileOpenExisting(const char* name);  // read and write access, never creates
+int fileReadByte(unsigned char& byte);
+int fileClose();
+int fileOpenForWriting(const char* name);  // at the first byte; keeps what lies behind
+int fileWriteByte(unsigned char byte);
+
+// Standard output, for the run-time error report only.
+void writeReport(const char* text);
+
+[[noreturn]] void exitProgram(int status);
+
+}  // namespace platform
