@@ -1,0 +1,434 @@
+// The console on a Linux terminal through ncursesw: screen memory shown the way a CRT refreshes
+// it, keys given as a PC keyboard gives them, and the terminal handed back usable on every way out.
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+
+#include "cp437.h"
+#include "keys.h"
+#include "platform.h"
+#include "screen_memory.h"
+
+namespace {
+
+constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
+// The viewer's flicker cycle is five cell writes; presenting after the 0th to 4th write of a cycle
+// in turn shows the cursor cell in its own look and on each of its four dark backgrounds.
+constexpr int framePhases = 5;
+constexpr int escapeDelayMilliseconds = 25;
+constexpr int keyCapacity = 64;
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+enum class Colours { none, eight, sixteen };
+
+struct Terminal {
+  bool started;
+  bool utf8;                // the locale can show the code page's glyphs
+  Colours colours;
+  bool tooSmall;            // the size notice stands in place of the screen
+  bool redrawAll;           // the next presentation hands every cell to ncurses
+  ScreenCell shown[screenRows][screenColumns];  // the cells as last handed to ncurses
+  std::uint8_t keys[keyCapacity];  // PC codes decoded but not read yet, a ring
+  int firstKey;
+  int keyCount;
+  std::int64_t nextFrame;   // monotonic time at which the next frame is due
+  int framePhase;           // the next frame is presented after this many cell writes
+  int writesBeforeFrame;    // cell writes left before the due frame; -1 when none is due
+  bool presentAtWait;       // a key was read: show what it did as soon as the viewer waits
+};
+
+Terminal terminal;
+
+volatile std::sig_atomic_t stopSignal = 0;
+struct sigaction previousCrashAction[sizeof crashSignals / sizeof crashSignals[0]];
+
+std::int64_t monotonicNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The PC numbers its colours blue-green-red from bit 0, ANSI red-green-blue: swap bits 0 and 2.
+int terminalColour(int pcColour) {
+  return (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2 | (pcColour & 8);
+}
+
+void setUpColours() {
+  terminal.colours = Colours::none;
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS > 128) {
+    terminal.colours = Colours::sixteen;
+    // Pair 0 stays the terminal's own default, so curses sends black explicitly where a cell has it.
+    use_default_colors();
+    for (int attribute = 0; attribute < 128; ++attribute)
+      init_pair(static_cast<short>(1 + attribute), static_cast<short>(terminalColour(attribute & 15)),
+                static_cast<short>(terminalColour(attribute >> 4 & 7)));
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    terminal.colours = Colours::eight;
+    // 64 pairs hold all 8x8 combinations only with pair 0 among them; curses takes pair 0 for
+    // white on black, the look of most of the map, which holds where the terminal's default is so.
+    for (int background = 0; background < 8; ++background)
+      for (int foreground = 0; foreground < 8; ++foreground)
+        if (background != 0 || foreground != 7)
+          init_pair(static_cast<short>(background * 8 + 7 - foreground),
+                    static_cast<short>(terminalColour(foreground)),
+                    static_cast<short>(terminalColour(background)));
+  }
+}
+
+void cellLook(std::uint8_t attribute, attr_t& attributes, short& pair) {
+  const int foreground = attribute & 15;
+  const int background = attribute >> 4 & 7;
+  attributes = attribute & 0x80 ? A_BLINK : A_NORMAL;
+  pair = 0;
+  switch (terminal.colours) {
+    case Colours::sixteen: pair = static_cast<short>(1 + (attribute & 0x7F)); break;
+    case Colours::eight:
+      pair = static_cast<short>(background * 8 + 7 - (foreground & 7));
+      if (foreground & 8) attributes |= A_BOLD;
+      break;
+    case Colours::none:
+      if (foreground & 8) attributes |= A_BOLD;
+      if (background != 0) attributes |= A_REVERSE;
+      break;
+  }
+}
+
+wchar_t cellCharacter(std::uint8_t code) {
+  return terminal.utf8 ? static_cast<wchar_t>(cp437Glyph(code)) : cp437AsciiGlyph(code);
+}
+
+void drawCell(int row, int column, ScreenCell cell) {
+  attr_t attributes;
+  short pair;
+  cellLook(static_cast<std::uint8_t>(cell >> 8), attributes, pair);
+  const wchar_t text[2] = {cellCharacter(static_cast<std::uint8_t>(cell & 0xFF)), L'\0'};
+  cchar_t character;
+  setcchar(&character, text, attributes, pair, nullptr);
+  // At the terminal's bottom-right corner this reports an error after drawing; nothing to do.
+  mvwadd_wch(stdscr, row, column, &character);
+}
+
+// Hands ncurses the cells that changed since the last presentation; ncurses sends the difference.
+void present() {
+  terminal.writesBeforeFrame = -1;
+  if (terminal.tooSmall) return;
+  for (int r = 0; r < screenRows; ++r)
+    for (int c = 0; c < screenColumns; ++c) {
+      const ScreenCell cell = screenMemory.cells[r][c];
+      if (!terminal.redrawAll && cell == terminal.shown[r][c]) continue;
+      drawCell(r, c, cell);
+      terminal.shown[r][c] = cell;
+    }
+  terminal.redrawAll = false;
+  wmove(stdscr, screenMemory.cursorRow - 1, screenMemory.cursorColumn - 1);
+  wrefresh(stdscr);
+}
+
+void showSizeNotice() {
+  char notice[200];
+  std::snprintf(notice, sizeof notice,
+                "This terminal has %d columns and %d rows; the level viewer needs %d by %d. "
+                "Make it larger to go on, or press Esc to quit.",
+                COLS, LINES, screenColumns, screenRows);
+  werase(stdscr);
+  mvwaddstr(stdscr, 0, 0, notice);
+  wrefresh(stdscr);
+}
+
+void sizeChanged() {
+  clearok(curscr, TRUE);
+  terminal.tooSmall = LINES < screenRows || COLS < screenColumns;
+  if (terminal.tooSmall) {
+    showSizeNotice();
+    return;
+  }
+  werase(stdscr);
+  terminal.redrawAll = true;
+  present();
+}
+
+// Terminfo by hand for the one moment curses is no longer in charge: the final picture.
+void putCapability(const char* capability) {
+  if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) putp(capability);
+}
+
+const char* capabilityString(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void putAttribute(std::uint8_t attribute) {
+  putCapability(capabilityString("sgr0"));
+  const char* foreground = capabilityString("setaf");
+  const char* background = capabilityString("setab");
+  const int pcForeground = terminal.colours == Colours::sixteen ? attribute & 15 : attribute & 7;
+  if (terminal.colours != Colours::none && foreground != nullptr && background != nullptr) {
+    putCapability(tiparm(foreground, terminalColour(pcForeground)));
+    putCapability(tiparm(background, terminalColour(attribute >> 4 & 7)));
+  }
+  if (terminal.colours != Colours::sixteen && attribute & 8) putCapability(capabilityString("bold"));
+  if (attribute & 0x80) putCapability(capabilityString("blink"));
+}
+
+// Curses runs on the alternate screen, which endwin throws away; the viewer's last screen (the blue
+// one after Esc) belongs on the normal screen, where the shell goes on below the prompt.
+void paintNormalScreen() {
+  const char* moveTo = capabilityString("cup");
+  if (moveTo == nullptr) return;
+  // Without the newline glitch, drawing the last cell of the last row would scroll the screen.
+  const bool skipLastCell = tigetflag("am") > 0 && tigetflag("xenl") <= 0 && LINES == screenRows &&
+                            COLS == screenColumns;
+  std::mbstate_t state{};
+  for (int r = 0; r < screenRows; ++r) {
+    putCapability(tiparm(moveTo, r, 0));
+    int current = -1;
+    for (int c = 0; c < screenColumns; ++c) {
+      if (skipLastCell && r == screenRows - 1 && c == screenColumns - 1) break;
+      const ScreenCell cell = screenMemory.cells[r][c];
+      if (cell >> 8 != current) {
+        current = cell >> 8;
+        putAttribute(static_cast<std::uint8_t>(current));
+      }
+      char bytes[MB_LEN_MAX];
+      const std::size_t length = std::wcrtomb(bytes, cellCharacter(static_cast<std::uint8_t>(cell)), &state);
+      if (length != static_cast<std::size_t>(-1)) std::fwrite(bytes, 1, length, stdout);
+    }
+  }
+  putCapability(capabilityString("sgr0"));
+  putCapability(tiparm(moveTo, screenMemory.cursorRow - 1, screenMemory.cursorColumn - 1));
+  std::fflush(stdout);
+}
+
+void restoreTerminal(bool keepScreen) {
+  if (!terminal.started) return;
+  terminal.started = false;
+  endwin();
+  if (keepScreen && !terminal.tooSmall) paintNormalScreen();
+  std::fflush(stdout);
+}
+
+void restoreAtExit() { restoreTerminal(false); }
+
+// Only a flag: the work is done where the viewer waits, outside the handler.
+void noteStopSignal(int signal) { stopSignal = signal; }
+
+// Curses' cleanup is not async-signal-safe, but after a crash the process is lost anyway and a
+// terminal left without echo is the worse outcome. The previous action then takes the signal:
+// a fault recurs on return, a sent signal is raised again.
+void crashHandler(int signal, siginfo_t* info, void*) {
+  restoreTerminal(false);
+  for (std::size_t i = 0; i < sizeof crashSignals / sizeof crashSignals[0]; ++i)
+    if (crashSignals[i] == signal) sigaction(signal, &previousCrashAction[i], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(signal);
+}
+
+// Installed before curses starts, so that curses keeps its own handlers off these signals.
+void installSignalHandlers() {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = noteStopSignal;  // no SA_RESTART: a signal must end the wait in poll
+  for (int signal : stopSignals) {
+    struct sigaction previous;
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
+  struct sigaction crash = {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = crashHandler;
+  crash.sa_flags = SA_SIGINFO;
+  for (std::size_t i = 0; i < sizeof crashSignals / sizeof crashSignals[0]; ++i)
+    sigaction(crashSignals[i], &crash, &previousCrashAction[i]);
+}
+
+void endOnStopSignal() {
+  const int signal = stopSignal;
+  if (signal == 0) return;
+  restoreTerminal(false);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void pushCode(std::uint8_t code) {
+  terminal.keys[(terminal.firstKey + terminal.keyCount) % keyCapacity] = code;
+  ++terminal.keyCount;
+}
+
+void pushKey(const PcKey& key) {
+  for (int i = 0; i < key.count; ++i) pushCode(key.codes[i]);
+}
+
+std::uint8_t popCode() {
+  const std::uint8_t code = terminal.keys[terminal.firstKey];
+  terminal.firstKey = (terminal.firstKey + 1) % keyCapacity;
+  --terminal.keyCount;
+  return code;
+}
+
+void takeKey(int kind, wint_t key) {
+  if (kind != KEY_CODE_YES) {
+    pushKey(pcKeyForCharacter(static_cast<char32_t>(key)));
+  } else if (key == KEY_RESIZE) {
+    sizeChanged();
+  } else {
+    pushKey(pcKeyForName(keyname(static_cast<int>(key))));
+  }
+}
+
+// The terminal sends Alt+key as Esc and the key; curses, finding no sequence, gives them apart.
+bool takeAltKey(int kind, wint_t key) {
+  if (kind == KEY_CODE_YES && key == KEY_RESIZE) return false;
+  if (kind != KEY_CODE_YES && key >= 0x80) return false;
+  const int named = kind == KEY_CODE_YES ? static_cast<int>(key) : std::tolower(static_cast<int>(key));
+  const char* keyName = keyname(named);
+  if (keyName == nullptr) return false;
+  char name[64];
+  std::snprintf(name, sizeof name, "M-%s", keyName);
+  const PcKey alt = pcKeyForName(name);
+  pushKey(alt);
+  return alt.count > 0;
+}
+
+// Takes whatever curses can give without waiting, as long as the ring has room for a key or two.
+void takeTerminalInput() {
+  while (terminal.keyCount <= keyCapacity - 3) {
+    wint_t key;
+    const int kind = wget_wch(stdscr, &key);
+    if (kind == ERR) return;
+    if (kind == KEY_CODE_YES || key != 27) {
+      takeKey(kind, key);
+      continue;
+    }
+    wint_t next;
+    const int nextKind = wget_wch(stdscr, &next);
+    if (nextKind != ERR && takeAltKey(nextKind, next)) continue;
+    pushCode(27);
+    if (nextKind != ERR) takeKey(nextKind, next);
+  }
+}
+
+// Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline).
+void waitForInput(std::int64_t deadline) {
+  int milliseconds = -1;
+  if (deadline >= 0) {
+    const std::int64_t left = deadline - monotonicNow();
+    milliseconds = left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
+  }
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&input, 1, milliseconds);
+  endOnStopSignal();
+  // A terminal that has gone away reports a hang-up for ever: end as on SIGHUP.
+  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (input.revents & POLLIN) == 0) {
+    stopSignal = SIGHUP;
+    endOnStopSignal();
+  }
+  takeTerminalInput();
+}
+
+void startFrame(std::int64_t now) {
+  terminal.nextFrame += frameNanoseconds;
+  if (terminal.nextFrame <= now) terminal.nextFrame = now + frameNanoseconds;
+  const int phase = terminal.framePhase;
+  terminal.framePhase = (phase + 1) % framePhases;
+  if (phase == 0)
+    present();
+  else
+    terminal.writesBeforeFrame = phase;
+}
+
+}  // namespace
+
+bool consoleStart() {
+  if (terminal.started) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("levelmap: standard input and standard output must both be a terminal\n", stderr);
+    return false;
+  }
+  installSignalHandlers();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "levelmap: cannot drive a terminal of type \"%s\"\n", type ? type : "");
+    return false;
+  }
+  set_term(screen);
+  terminal = {};
+  terminal.started = true;
+  std::atexit(restoreAtExit);
+  cbreak();  // not raw: Ctrl+C and Ctrl+Z keep their meaning
+  noecho();
+  nonl();    // Enter gives 13, as on the PC
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // waiting is done in poll, where signals and frames are seen
+  idlok(stdscr, TRUE);    // lets curses scroll the window's rows instead of redrawing them
+  set_escdelay(escapeDelayMilliseconds);
+  curs_set(1);
+  terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  setUpColours();
+  terminal.redrawAll = true;
+  terminal.presentAtWait = true;
+  terminal.writesBeforeFrame = -1;
+  terminal.nextFrame = monotonicNow() + frameNanoseconds;
+  terminal.tooSmall = LINES < screenRows || COLS < screenColumns;
+  if (terminal.tooSmall) showSizeNotice();
+  return true;
+}
+
+void consoleEnd() { restoreTerminal(true); }
+
+void displayCellWritten() {
+  if (terminal.writesBeforeFrame > 0 && --terminal.writesBeforeFrame == 0) present();
+}
+
+void displayBell() {
+  if (terminal.started) beep();
+}
+
+bool keyWaiting() {
+  if (!terminal.started) return false;
+  endOnStopSignal();
+  if (terminal.keyCount > 0) return true;
+  if (terminal.presentAtWait || terminal.writesBeforeFrame >= 0) {
+    terminal.presentAtWait = false;
+    present();
+  }
+  for (;;) {
+    takeTerminalInput();
+    if (terminal.keyCount > 0) return true;
+    const std::int64_t now = monotonicNow();
+    if (now >= terminal.nextFrame) {
+      startFrame(now);
+      return false;
+    }
+    waitForInput(terminal.nextFrame);
+    if (terminal.keyCount > 0) return true;
+  }
+}
+
+std::uint8_t readRawKey() {
+  // Without a console no key can come; Esc lets the viewer end instead of waiting for ever.
+  if (!terminal.started) return 27;
+  endOnStopSignal();
+  takeTerminalInput();
+  if (terminal.keyCount == 0) {
+    terminal.presentAtWait = false;
+    present();
+    while (terminal.keyCount == 0) waitForInput(-1);
+  }
+  terminal.presentAtWait = true;
+  return popCode();
+}
