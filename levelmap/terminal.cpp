@@ -137,14 +137,27 @@ void present() {
   wrefresh(stdscr);
 }
 
+// Word by word, so the notice reads well in a terminal of any width.
 void showSizeNotice() {
   char notice[200];
   std::snprintf(notice, sizeof notice,
-                "This terminal has %d columns and %d rows; the level viewer needs %d by %d. "
+                "The level viewer needs a terminal of %d by %d; this one is %d by %d. "
                 "Make it larger to go on, or press Esc to quit.",
-                COLS, LINES, screenColumns, screenRows);
+                screenColumns, screenRows, COLS, LINES);
   werase(stdscr);
-  mvwaddstr(stdscr, 0, 0, notice);
+  int row = 0;
+  int column = 0;
+  for (char* word = std::strtok(notice, " "); word != nullptr; word = std::strtok(nullptr, " ")) {
+    const int length = static_cast<int>(std::strlen(word));
+    if (column > 0 && column + 1 + length > COLS) {
+      ++row;
+      column = 0;
+    } else if (column > 0) {
+      ++column;
+    }
+    mvwaddnstr(stdscr, row, column, word, COLS - column);
+    column += length;
+  }
   wrefresh(stdscr);
 }
 
