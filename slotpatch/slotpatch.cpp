@@ -18,7 +18,7 @@ constexpr const char* closingText[] = {
     "So fertig , jetzt kann`s losgehen.",
     "",
     "Bitte vergessen Sie nicht den Betrag an die genannte Adresse zu",
-    "\x81" "berweisen. ",
+    ("\x81" "berweisen. "),
     "             Ciao.......",
 };
 constexpr char namePrefix[] = "saved";
