@@ -24,10 +24,12 @@ fail() {
 
 # Runs slotpatch in an 80x25 session inside $WORK, wrapped so that the terminal's modes are
 # saved before and after; extra words go on the program's command line (redirections).
+# RUNNER may name a program to run it under.
+RUNNER=${RUNNER:-}
 start() {
   local redirect=${1:-}
   tm new-session -d -s t -x 80 -y 25 -c "$WORK" \
-    "stty -g >modes.before; env TERM=xterm-256color LC_ALL=C.UTF-8 '$BIN' $redirect; s=\$?; stty -g >modes.after; exit \$s" \; \
+    "stty -g >modes.before; env TERM=xterm-256color LC_ALL=C.UTF-8 $RUNNER '$BIN' $redirect; s=\$?; stty -g >modes.after; exit \$s" \; \
     set -g remain-on-exit on
 }
 
