@@ -28,8 +28,8 @@
 namespace {
 
 constexpr int escapeWaitMs = 100;  // a key's sequence arrives at once; a lone Esc is the Esc key
-constexpr int fallbackRows = 25;
-constexpr int fallbackCols = 80;
+constexpr int defaultRows = 25;  // when the terminal does not tell its size
+constexpr int defaultCols = 80;
 
 struct EchoedChar {
     int row, col;  // where its first cell stands
@@ -64,7 +64,7 @@ struct SaveFile {
 };
 
 Console console{-1, -1, false, {}, {}, {}, nullptr, nullptr, nullptr, reinterpret_cast<iconv_t>(-1),
-                fallbackRows, fallbackCols, 1, 1, {}, 0, {}, {}, 0};
+                defaultRows, defaultCols, 1, 1, {}, 0, {}, {}, 0};
 SaveFile saveFile{-1, false, {}, 0, 0};
 volatile std::sig_atomic_t breakRequested = 0;
 
@@ -297,11 +297,11 @@ int openMatching(const char* name, int flags, mode_t mode)
 }
 
 // A file without any write permission is read-only even for root, as a DOS read-only file is.
-int openSaveFile(const char* name, bool mayCreate)
+int openSaveFile(const char* name, bool forWriting)
 {
     int flags = O_RDWR | O_NOCTTY | O_CLOEXEC;
     int fd = openMatching(name, flags, 0);
-    if (fd < 0 && errno == ENOENT && mayCreate)
+    if (fd < 0 && errno == ENOENT && forWriting)
         fd = ::open(name, flags | O_CREAT, 0666);
     if (fd < 0)
         return errno;
@@ -311,24 +311,28 @@ int openSaveFile(const char* name, bool mayCreate)
         return EACCES;
     }
     saveFile.fd = fd;
-    saveFile.writing = mayCreate;
+    saveFile.writing = forWriting;
     saveFile.buffered = 0;
     saveFile.offset = 0;
     return 0;
 }
 
-ssize_t retried(ssize_t (*call)(int, void*, std::size_t, off_t), void* bytes, std::size_t size, off_t offset)
+ssize_t readAt(void* bytes, std::size_t size, off_t offset)
 {
     ssize_t result;
     do
-        result = call(saveFile.fd, bytes, size, offset);
+        result = ::pread(saveFile.fd, bytes, size, offset);
     while (result < 0 && errno == EINTR);
     return result;
 }
 
-ssize_t writeAt(int fd, void* bytes, std::size_t size, off_t offset)
+ssize_t writeAt(const void* bytes, std::size_t size, off_t offset)
 {
-    return ::pwrite(fd, bytes, size, offset);
+    ssize_t result;
+    do
+        result = ::pwrite(saveFile.fd, bytes, size, offset);
+    while (result < 0 && errno == EINTR);
+    return result;
 }
 
 // One write of the buffered bytes over the ones they replace: a process killed meanwhile leaves
@@ -340,14 +344,14 @@ int flushWrites()
         return 0;
     unsigned char previous[sizeof saveFile.buffer];
     auto size = static_cast<std::size_t>(saveFile.buffered);
-    ssize_t had = retried(::pread, previous, size, saveFile.offset);
+    ssize_t had = readAt(previous, size, saveFile.offset);
     if (had < 0)
         return errno;
-    ssize_t written = retried(writeAt, saveFile.buffer, size, saveFile.offset);
+    ssize_t written = writeAt(saveFile.buffer, size, saveFile.offset);
     if (written < 0)
         return errno;
     if (static_cast<std::size_t>(written) < size) {
-        retried(writeAt, previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
+        writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
         if (written > had)
             ftruncate(saveFile.fd, saveFile.offset + had);
         return platform::shortWrite;
