@@ -110,10 +110,15 @@ wchar_t cellCharacter(std::uint8_t code) {
   return terminal.utf8 ? static_cast<wchar_t>(cp437Glyph(code)) : cp437AsciiGlyph(code);
 }
 
-void drawCell(int row, int column, ScreenCell cell) {
+bool isBlank(ScreenCell cell) {
+  const int code = cell & 0xFF;
+  return code == 0x00 || code == 0x20 || code == 0xFF;
+}
+
+void drawCell(int row, int column, ScreenCell cell, std::uint8_t attribute) {
   attr_t attributes;
   short pair;
-  cellLook(static_cast<std::uint8_t>(cell >> 8), attributes, pair);
+  cellLook(attribute, attributes, pair);
   const wchar_t text[2] = {cellCharacter(static_cast<std::uint8_t>(cell & 0xFF)), L'\0'};
   cchar_t character;
   setcchar(&character, text, attributes, pair, nullptr);
@@ -122,22 +127,33 @@ void drawCell(int row, int column, ScreenCell cell) {
 }
 
 // Hands ncurses the cells that changed since the last presentation; ncurses sends the difference.
+// A blank shows only its background, so it is drawn in the colours of what stands left of it on
+// the same background: text with blanks between then needs no colour change at every blank. That
+// depends on the row's own cells alone, so a row moved by a scroll is drawn as before and ncurses
+// can scroll it; a blank is drawn again when a cell left of it in its run changed.
 void present() {
   terminal.writesBeforeFrame = -1;
   if (terminal.tooSmall) return;
-  for (int r = 0; r < screenRows; ++r)
+  for (int r = 0; r < screenRows; ++r) {
+    bool leftChanged = false;
+    std::uint8_t leftAttribute = 0;
     for (int c = 0; c < screenColumns; ++c) {
       const ScreenCell cell = screenMemory.cells[r][c];
-      if (!terminal.redrawAll && cell == terminal.shown[r][c]) continue;
-      drawCell(r, c, cell);
+      const bool blank = isBlank(cell);
+      std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
+      if (blank && c > 0 && (leftAttribute & 0x70) == (attribute & 0x70)) attribute = leftAttribute;
+      const bool changed = terminal.redrawAll || cell != terminal.shown[r][c];
+      if (changed || (leftChanged && blank)) drawCell(r, c, cell, attribute);
       terminal.shown[r][c] = cell;
+      leftChanged = changed || (leftChanged && blank);
+      leftAttribute = attribute;
     }
+  }
   terminal.redrawAll = false;
   wmove(stdscr, screenMemory.cursorRow - 1, screenMemory.cursorColumn - 1);
   wrefresh(stdscr);
 }
 
-// Word by word, so the notice reads well in a terminal of any width.
 void showSizeNotice() {
   char notice[200];
   std::snprintf(notice, sizeof notice,

@@ -14,7 +14,8 @@
   screen_cells.py level PATH ROW,COLUMN,VALUE ...
                                            writes a level file of kind-0 cells with those values
 Rows and columns count from 1 on the screen and from 0 in the map. A blank's foreground cannot be
-seen, and curses may clear rather than draw it, so a blank shows as " ?" and its background.
+seen, nor its blinking, and curses may clear rather than draw it, so a blank shows as " ?" and
+its background.
 """
 import re
 import sys
@@ -72,9 +73,9 @@ def parse(text):
 
 def attribute(cell):
     glyph, fg, bg, blink = cell
-    high = "?" if bg is None or bg > 7 else "%X" % ((8 if blink else 0) | pc_colour(bg))
     if glyph == " ":
-        return "?" + high
+        return "??" if bg is None or bg > 7 else "?%X" % pc_colour(bg)
+    high = "?" if bg is None or bg > 7 else "%X" % ((8 if blink else 0) | pc_colour(bg))
     low = "?" if fg is None or fg > 15 else "%X" % pc_colour(fg)
     return high + low
 
@@ -112,7 +113,7 @@ def expected_look(value):
     if kind == 0x30:
         return "?08" if high >= 0x60 else None
     if CP437[kind] == " ":
-        return " ?%X" % (high >> 4)
+        return " ?%X" % (high >> 4 & 7)
     return CP437[kind] + "%02X" % high
 
 
@@ -147,7 +148,7 @@ def main(args):
         for column in range(1, 81 if whole else len(line) + 1):
             cell = cell_at(rows, row, column)
             got = attribute(cell)
-            if got != ("?%X" % (wanted >> 4) if cell[0] == " " else "%02X" % wanted):
+            if got != ("?%X" % (wanted >> 4 & 7) if cell[0] == " " else "%02X" % wanted):
                 wrong.append("column %d: %r in %s" % (column, cell[0], got))
         print("\n".join(wrong[:10]))
         return 1 if wrong else 0

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""What the real viewer costs on a terminal: idle CPU and output, and the bytes of single keys.
+
+  pty_bench.py LEVELMAP DEMO_FOLDER
+
+Runs LEVELMAP in a pseudo-terminal of 80x25 (TERM=xterm-256color) in DEMO_FOLDER. A small
+emulation of the terminal follows the output, so each key's bytes stand beside the number of
+screen cells they changed.
+"""
+import fcntl
+import os
+import pty
+import re
+import select
+import struct
+import sys
+import termios
+import time
+
+COLUMNS, ROWS = 80, 25
+FRAME_SECONDS = 0.125  # the layer's frame period; keys are sent just after a frame
+IDLE_SECONDS = 5.0
+
+
+class Screen:
+    """Enough of a terminal for what curses sends to xterm-256color: cells with their SGR state."""
+
+    CSI = re.compile(rb"\x1b\[([?>=]?)([0-9;]*)([ -/]*)([@-~])")
+
+    def __init__(self):
+        self.blank = (" ", ())
+        self.cells = [[self.blank] * COLUMNS for _ in range(ROWS)]
+        self.row = self.column = 0
+        self.top, self.bottom = 0, ROWS - 1
+        self.sgr = ()
+        self.wrap_pending = False
+        self.last = " "
+        self.pending = b""
+
+    def snapshot(self):
+        return [list(line) for line in self.cells]
+
+    def erased(self):
+        # Background-colour erase: cleared cells take the current background.
+        return (" ", tuple(p for p in self.sgr if p.startswith("bg")))
+
+    def scroll_up(self, count=1):
+        for _ in range(count):
+            del self.cells[self.top]
+            self.cells.insert(self.bottom, [self.erased()] * COLUMNS)
+
+    def scroll_down(self, count=1):
+        for _ in range(count):
+            del self.cells[self.bottom]
+            self.cells.insert(self.top, [self.erased()] * COLUMNS)
+
+    def line_feed(self):
+        if self.row == self.bottom:
+            self.scroll_up()
+        elif self.row < ROWS - 1:
+            self.row += 1
+
+    def put(self, character):
+        if self.wrap_pending:
+            self.column = 0
+            self.line_feed()
+            self.wrap_pending = False
+        self.cells[self.row][self.column] = (character, self.sgr)
+        self.last = character
+        if self.column == COLUMNS - 1:
+            self.wrap_pending = True
+        else:
+            self.column += 1
+
+    def set_sgr(self, params):
+        state = dict(p.split("=", 1) for p in self.sgr)
+        values = [int(p or 0) for p in params.split(";")] if params else [0]
+        i = 0
+        while i < len(values):
+            v = values[i]
+            if v == 0:
+                state = {}
+            elif v in (38, 48) and i + 2 < len(values):
+                state["fg" if v == 38 else "bg"] = str(values[i + 2])
+                i += 2
+            elif 30 <= v <= 37 or 90 <= v <= 97:
+                state["fg"] = str(v)
+            elif 40 <= v <= 47 or 100 <= v <= 107:
+                state["bg"] = str(v)
+            elif v == 39:
+                state.pop("fg", None)
+            elif v == 49:
+                state.pop("bg", None)
+            else:
+                state["a%d" % v] = "1"
+            i += 1
+        self.sgr = tuple(sorted("%s=%s" % item for item in state.items()))
+
+    def csi(self, private, params, final):
+        numbers = [int(p) if p else 0 for p in params.split(";")] if params else []
+        first = numbers[0] if numbers else 0
+        count = max(first, 1)
+        self.wrap_pending = False
+        if private:
+            if final in "hl" and params == "1049":
+                self.cells = [[self.blank] * COLUMNS for _ in range(ROWS)]
+            return
+        if final in "Hf":
+            self.row = min(max(first, 1), ROWS) - 1
+            self.column = min(max(numbers[1] if len(numbers) > 1 else 1, 1), COLUMNS) - 1
+        elif final == "d":
+            self.row = min(count, ROWS) - 1
+        elif final in "G`":
+            self.column = min(count, COLUMNS) - 1
+        elif final == "A":
+            self.row = max(self.row - count, 0)
+        elif final == "B":
+            self.row = min(self.row + count, ROWS - 1)
+        elif final == "C":
+            self.column = min(self.column + count, COLUMNS - 1)
+        elif final == "D":
+            self.column = max(self.column - count, 0)
+        elif final == "K":
+            span = {0: range(self.column, COLUMNS), 1: range(0, self.column + 1)}.get(first, range(COLUMNS))
+            for c in span:
+                self.cells[self.row][c] = self.erased()
+        elif final == "J":
+            rows = {0: range(self.row + 1, ROWS), 1: range(0, self.row)}.get(first, range(ROWS))
+            if first == 0:
+                self.csi("", "0", "K")
+            for r in rows:
+                self.cells[r] = [self.erased()] * COLUMNS
+        elif final == "X":
+            for c in range(self.column, min(self.column + count, COLUMNS)):
+                self.cells[self.row][c] = self.erased()
+        elif final == "@":
+            line = self.cells[self.row]
+            self.cells[self.row] = (line[: self.column] + [self.erased()] * count + line[self.column:])[:COLUMNS]
+        elif final == "P":
+            line = self.cells[self.row]
+            self.cells[self.row] = line[: self.column] + line[self.column + count:] + [self.erased()] * count
+        elif final in "LM" and self.top <= self.row <= self.bottom:
+            saved = self.top
+            self.top = self.row
+            (self.scroll_down if final == "L" else self.scroll_up)(count)
+            self.top = saved
+        elif final == "S":
+            self.scroll_up(count)
+        elif final == "T":
+            self.scroll_down(count)
+        elif final == "r":
+            self.top = max(first, 1) - 1
+            self.bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else ROWS) - 1
+            self.row = self.column = 0
+        elif final == "b":
+            for _ in range(count):
+                self.put(self.last)
+        elif final == "m":
+            self.set_sgr(params)
+
+    def feed(self, data):
+        data = self.pending + data
+        self.pending = b""
+        at = 0
+        while at < len(data):
+            byte = data[at]
+            if byte == 0x1B:
+                match = self.CSI.match(data, at)
+                if match:
+                    self.csi(match.group(1).decode(), match.group(2).decode(), match.group(4).decode())
+                    at = match.end()
+                    continue
+                if at + 1 >= len(data):
+                    break
+                follower = data[at + 1:at + 2]
+                if follower == b"[":
+                    break  # a sequence cut by the read
+                if follower == b"]":
+                    end = data.find(b"\x07", at)
+                    if end < 0:
+                        break
+                    at = end + 1
+                    continue
+                if follower in b"()*+":
+                    at += 3
+                    continue
+                if follower == b"M":
+                    if self.row == self.top:
+                        self.scroll_down()
+                    elif self.row > 0:
+                        self.row -= 1
+                at += 2
+                continue
+            if byte == 0x0D:
+                self.column, self.wrap_pending = 0, False
+            elif byte == 0x0A:
+                self.line_feed()
+            elif byte == 0x08:
+                self.column, self.wrap_pending = max(self.column - 1, 0), False
+            elif byte >= 0x20:
+                length = 1 if byte < 0x80 else 2 if byte < 0xE0 else 3 if byte < 0xF0 else 4
+                if at + length > len(data):
+                    break
+                self.put(data[at:at + length].decode("utf-8", "replace"))
+                at += length
+                continue
+            at += 1
+        self.pending = data[at:]
+
+
+def visible(cell):
+    """A blank shows its background only."""
+    glyph, sgr = cell
+    return (glyph, tuple(p for p in sgr if p.startswith("bg"))) if glyph == " " else cell
+
+
+def changed_cells(before, after):
+    return sum(1 for r in range(ROWS) for c in range(COLUMNS) if visible(before[r][c]) != visible(after[r][c]))
+
+
+class Viewer:
+    def __init__(self, binary, folder):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            os.environ.update(TERM="xterm-256color", LC_ALL="C.UTF-8")
+            os.execv(binary, [binary])
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        self.screen = Screen()
+
+    def read_for(self, seconds):
+        """Everything the viewer writes within the given time."""
+        total, end = 0, time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return total
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                try:
+                    data = os.read(self.fd, 65536)
+                except OSError:
+                    return total
+                if not data:
+                    return total
+                self.screen.feed(data)
+                total += len(data)
+
+    def wait_for_frame(self):
+        """Returns just after a frame's output, when the next frame is furthest away."""
+        while True:
+            ready, _, _ = select.select([self.fd], [], [], 1.0)
+            if not ready:
+                return
+            self.screen.feed(os.read(self.fd, 65536))
+            if not select.select([self.fd], [], [], 0.005)[0]:
+                return
+
+    def key(self, keys):
+        """The bytes and changed cells of keys sent between two frames."""
+        self.wait_for_frame()
+        before = self.screen.snapshot()
+        os.write(self.fd, keys)
+        written = self.read_for(FRAME_SECONDS * 0.7)
+        return written, changed_cells(before, self.screen.snapshot())
+
+    def cpu_seconds(self):
+        fields = open("/proc/%d/stat" % self.pid).read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def quit(self):
+        os.write(self.fd, b"\x1b")
+        self.read_for(0.5)
+        _, status = os.waitpid(self.pid, 0)
+        return os.waitstatus_to_exitcode(status)
+
+
+def main(args):
+    if len(args) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    viewer = Viewer(os.path.abspath(args[0]), args[1])
+    started = viewer.read_for(1.0)
+    print("terminal figures (80x25, xterm-256color):")
+    print("  start-up output                      %7d bytes" % started)
+
+    cpu_before = viewer.cpu_seconds()
+    idle_bytes = viewer.read_for(IDLE_SECONDS)
+    cpu = (viewer.cpu_seconds() - cpu_before) / IDLE_SECONDS
+    print("  idle CPU                             %7.2f %% of one core   (target < 1 %%)" % (100 * cpu))
+    print("  idle output                          %7.0f bytes/s         (target < 2048)" % (idle_bytes / IDLE_SECONDS))
+
+    figures = [
+        ("key without a row ('x')", b"x"),
+        ("level reload, same level (L 1 1)", b"L11"),
+        ("level switch (L 2 1)", b"L21"),
+        ("level switch back (L 1 1)", b"L11"),
+        ("cursor move only (Right)", b"\x1bOC"),
+    ]
+    for what, keys in figures:
+        written, cells = viewer.key(keys)
+        print("  %-36s %7d bytes, %4d cells changed" % (what, written, cells))
+    for _ in range(19):
+        viewer.key(b"\x1bOC")
+    written, cells = viewer.key(b"\x1bOC")
+    print("  %-36s %7d bytes, %4d cells changed" % ("column scroll (Right at column 60)", written, cells))
+    for _ in range(6):
+        viewer.key(b"\x1bOB")
+    written, cells = viewer.key(b"\x1bOB")
+    print("  %-36s %7d bytes, %4d cells changed" % ("row scroll (Down at row 16)", written, cells))
+
+    status = viewer.quit()
+    print("  exit status after Esc                %7d" % status)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
