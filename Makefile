@@ -1,7 +1,7 @@
 # Short names for the usual commands; CMake presets do the work.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz build clean
+.PHONY: run test bench fuzz soak build clean
 FUZZ_SECONDS ?= 30
 
 build:
@@ -18,6 +18,9 @@ test:
 
 bench: build
 	levelmap/bench/run_bench.sh build/dev
+
+soak: build
+	levelmap/tests/soak/soak.py build/dev/levelmap/levelmap build/dev/levelmap/demo
 
 fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
