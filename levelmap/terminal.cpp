@@ -220,6 +220,9 @@ void paintNormalScreen() {
   // Without the newline glitch, drawing the last cell of the last row would scroll the screen.
   const bool skipLastCell = tigetflag("am") > 0 && tigetflag("xenl") <= 0 && LINES == screenRows &&
                             COLS == screenColumns;
+  // Whatever the shell had there would stand beside the screen in a larger terminal.
+  putCapability(capabilityString("sgr0"));
+  putCapability(capabilityString("clear"));
   std::mbstate_t state{};
   for (int r = 0; r < screenRows; ++r) {
     putCapability(tiparm(moveTo, r, 0));
