@@ -128,8 +128,8 @@ def main(args):
     command = args[0]
     if command == "level":
         cells = bytearray(2 * MAP_ROWS * MAP_COLUMNS)
-        for spec in args[2:]:
-            row, column, value = (int(part, 0) for part in spec.split(","))
+        for given in args[2:]:
+            row, column, value = (int(part, 0) for part in given.split(","))
             cells[256 * row + 2 * column] = value >> 8
             cells[256 * row + 2 * column + 1] = value & 0xFF
         open(args[1], "wb").write(cells)
