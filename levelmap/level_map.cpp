@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-Viewer viewer;
+Viewer viewer = {{}, {0, 0, 0, 0}, {'1', '1'}, "worldal1.vt1"};
 
 void resetViewer() {
   clearMap();

@@ -42,7 +42,7 @@ struct Viewer {
 
 extern Viewer viewer;
 
-// The state at program start: a zero map, a zero view, level 1 of episode 1.
+// Back to the state at program start: a zero map, a zero view, level 1 of episode 1.
 void resetViewer();
 
 // 0 when the file opened (whatever its length), 1 when it did not.

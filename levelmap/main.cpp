@@ -1,14 +1,12 @@
 // The level map viewer: start the console, run the viewer, hand the terminal back.
 #include <clocale>
 
-#include "level_map.h"
 #include "platform.h"
 #include "viewer.h"
 
 int main() {
   std::setlocale(LC_ALL, "");
   if (!consoleStart()) return 1;
-  resetViewer();
   runViewer();
   consoleEnd();
   return 0;
