@@ -90,6 +90,8 @@ PcKey pcKeyForName(const char* name) {
 }
 
 PcKey pcKeyForCharacter(char32_t typed) {
+  // A lone 0 would make the viewer take the next key's code for a scan code.
+  if (typed == 0) return {{0, 3}, 2};
   int code = cp437FromUnicode(typed);
   if (code < 0) return noKey;
   return {{static_cast<std::uint8_t>(code), 0}, 1};

@@ -14,5 +14,6 @@ struct PcKey {
 // "M-^M"), Alt with a function key "M-" and the key's name ("M-KEY_LEFT").
 PcKey pcKeyForName(const char* name);
 
-// A typed character: ASCII as itself, others by code page 437, dropped where it has none.
+// A typed character: ASCII as itself, others by code page 437, dropped where it has none. NUL
+// (Ctrl+@) is the extended key the PC gives for Ctrl+2, 0 and then 3.
 PcKey pcKeyForCharacter(char32_t typed);

@@ -134,6 +134,7 @@ const TypedCase typedCases[] = {
     {"Tab", U'\t', {9}},
     {"Enter", U'\r', {13}},
     {"Ctrl A", U'\x01', {1}},
+    {"NUL is an extended key, not a lone 0", U'\0', {0, 3}},
     {"right guillemet shares PgDn's value", U'»', {175}},
     {"u umlaut", U'ü', {129}},
     {"euro is dropped", U'€', {}},
@@ -142,7 +143,7 @@ const TypedCase typedCases[] = {
 
 class TypedKeyTest : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(TypedKeyTest, GivesOneCodeOrNone) { EXPECT_EQ(codesOf(pcKeyForCharacter(GetParam().typed)), GetParam().codes); }
+TEST_P(TypedKeyTest, GivesThePcCodes) { EXPECT_EQ(codesOf(pcKeyForCharacter(GetParam().typed)), GetParam().codes); }
 
 INSTANTIATE_TEST_SUITE_P(Characters, TypedKeyTest, ::testing::ValuesIn(typedCases), caseName<TypedCase>);
 
