@@ -6,7 +6,6 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +15,7 @@
 #include <cwchar>
 
 #include "cp437.h"
-#include "keys.h"
+#include "key_input.h"
 #include "platform.h"
 #include "screen_memory.h"
 
@@ -27,7 +26,6 @@ constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
 // in turn shows the cursor cell in its own look and on each of its four dark backgrounds.
 constexpr int framePhases = 5;
 constexpr int escapeDelayMilliseconds = 25;
-constexpr int keyCapacity = 64;
 constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -40,9 +38,7 @@ struct Terminal {
   bool tooSmall;            // the size notice stands in place of the screen
   bool redrawAll;           // the next presentation hands every cell to ncurses
   ScreenCell shown[screenRows][screenColumns];  // the cells as last handed to ncurses
-  std::uint8_t keys[keyCapacity];  // PC codes decoded but not read yet, a ring
-  int firstKey;
-  int keyCount;
+  KeyRing keys;             // PC codes decoded but not read yet
   std::int64_t nextFrame;   // monotonic time at which the next frame is due
   int framePhase;           // the next frame is presented after this many cell writes
   int writesBeforeFrame;    // cell writes left before the due frame; -1 when none is due
@@ -294,63 +290,7 @@ void endOnStopSignal() {
   _exit(128 + signal);
 }
 
-void pushCode(std::uint8_t code) {
-  terminal.keys[(terminal.firstKey + terminal.keyCount) % keyCapacity] = code;
-  ++terminal.keyCount;
-}
-
-void pushKey(const PcKey& key) {
-  for (int i = 0; i < key.count; ++i) pushCode(key.codes[i]);
-}
-
-std::uint8_t popCode() {
-  const std::uint8_t code = terminal.keys[terminal.firstKey];
-  terminal.firstKey = (terminal.firstKey + 1) % keyCapacity;
-  --terminal.keyCount;
-  return code;
-}
-
-void takeKey(int kind, wint_t key) {
-  if (kind != KEY_CODE_YES) {
-    pushKey(pcKeyForCharacter(static_cast<char32_t>(key)));
-  } else if (key == KEY_RESIZE) {
-    sizeChanged();
-  } else {
-    pushKey(pcKeyForName(keyname(static_cast<int>(key))));
-  }
-}
-
-// The terminal sends Alt+key as Esc and the key; curses, finding no sequence, gives them apart.
-bool takeAltKey(int kind, wint_t key) {
-  if (kind == KEY_CODE_YES && key == KEY_RESIZE) return false;
-  if (kind != KEY_CODE_YES && key >= 0x80) return false;
-  const int named = kind == KEY_CODE_YES ? static_cast<int>(key) : std::tolower(static_cast<int>(key));
-  const char* keyName = keyname(named);
-  if (keyName == nullptr) return false;
-  char name[64];
-  std::snprintf(name, sizeof name, "M-%s", keyName);
-  const PcKey alt = pcKeyForName(name);
-  pushKey(alt);
-  return alt.count > 0;
-}
-
-// Takes whatever curses can give without waiting, as long as the ring has room for a key or two.
-void takeTerminalInput() {
-  while (terminal.keyCount <= keyCapacity - 3) {
-    wint_t key;
-    const int kind = wget_wch(stdscr, &key);
-    if (kind == ERR) return;
-    if (kind == KEY_CODE_YES || key != 27) {
-      takeKey(kind, key);
-      continue;
-    }
-    wint_t next;
-    const int nextKind = wget_wch(stdscr, &next);
-    if (nextKind != ERR && takeAltKey(nextKind, next)) continue;
-    pushCode(27);
-    if (nextKind != ERR) takeKey(nextKind, next);
-  }
-}
+void takeTerminalInput() { takeKeyInput(terminal.keys, readCursesKey, sizeChanged); }
 
 // Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline).
 void waitForInput(std::int64_t deadline) {
@@ -433,21 +373,21 @@ void displayBell() {
 bool keyWaiting() {
   if (!terminal.started) return false;
   endOnStopSignal();
-  if (terminal.keyCount > 0) return true;
+  if (terminal.keys.count > 0) return true;
   if (terminal.presentAtWait || terminal.writesBeforeFrame >= 0) {
     terminal.presentAtWait = false;
     present();
   }
   for (;;) {
     takeTerminalInput();
-    if (terminal.keyCount > 0) return true;
+    if (terminal.keys.count > 0) return true;
     const std::int64_t now = monotonicNow();
     if (now >= terminal.nextFrame) {
       startFrame(now);
       return false;
     }
     waitForInput(terminal.nextFrame);
-    if (terminal.keyCount > 0) return true;
+    if (terminal.keys.count > 0) return true;
   }
 }
 
@@ -456,11 +396,11 @@ std::uint8_t readRawKey() {
   if (!terminal.started) return 27;
   endOnStopSignal();
   takeTerminalInput();
-  if (terminal.keyCount == 0) {
+  if (terminal.keys.count == 0) {
     terminal.presentAtWait = false;
     present();
-    while (terminal.keyCount == 0) waitForInput(-1);
+    while (terminal.keys.count == 0) waitForInput(-1);
   }
   terminal.presentAtWait = true;
-  return popCode();
+  return popKeyCode(terminal.keys);
 }
