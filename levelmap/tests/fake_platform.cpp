@@ -38,7 +38,6 @@ void fakeReset() {
 void fakeKeys(const std::vector<int>& codes) { fake.keys.insert(fake.keys.end(), codes.begin(), codes.end()); }
 
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) { fake.files[name] = bytes; }
-void fakeRemoveFile(const std::string& name) { fake.files.erase(name); }
 void fakeFailPrinter(bool fail) { fake.printerFails = fail; }
 void fakeOnKeyWait(void (*check)()) { fake.onKeyWait = check; }
 

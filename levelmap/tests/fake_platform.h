@@ -16,7 +16,6 @@ constexpr int idle = -1;
 void fakeReset();
 void fakeKeys(const std::vector<int>& codes);
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
-void fakeRemoveFile(const std::string& name);
 void fakeFailPrinter(bool fail);
 // Called at every keyWaiting, when the viewer has painted all it will paint before the next key.
 void fakeOnKeyWait(void (*check)());

@@ -7,18 +7,9 @@ set -u
 build_dir=$1
 source_dir=$2
 version=$3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 
-for program in levelmap slotpatch; do
-  if [[ ! -x $build_dir/$program/$program ]]; then
-    echo "FAIL: $build_dir/$program/$program is not built; build before running this test"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built "$build_dir"
 
 # A sanitizer build refuses to be packed for users; the test packs it all the same.
 if ! (cd "$build_dir" && cpack -G DEB -B "$work/out" -D CPACK_TOOLS_ALLOW_SANITIZED=ON) > "$work/cpack.log" 2>&1; then

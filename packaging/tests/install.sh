@@ -5,18 +5,9 @@
 set -u
 build_dir=$1
 component=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 
-for program in levelmap slotpatch; do
-  if [[ ! -x $build_dir/$program/$program ]]; then
-    echo "FAIL: $build_dir/$program/$program is not built; build before running this test"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_built "$build_dir"
 
 # prefix | where the programs go | where the pages go (all below DESTDIR)
 cases=(

@@ -5,11 +5,7 @@
 set -u
 source_dir=$1
 here=$(dirname "$0")
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 
 # Each line of an .expect file must stand as a whole line in the rendered page, leading and
 # trailing blanks aside; lines starting with # are comments.
