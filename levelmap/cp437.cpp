@@ -1,4 +1,5 @@
-// Code page 437 as Unicode glyphs, an ASCII stand-in for each code, and the way back for typed keys.
+// Code page 437 as Unicode glyphs, an ASCII stand-in for each code, and the way back for typed
+// keys.
 #include "cp437.h"
 
 namespace {
@@ -45,9 +46,13 @@ static_assert(sizeof asciiOf == 257, "one stand-in per code");
 
 }  // namespace
 
-char32_t cp437Glyph(std::uint8_t code) { return code == 0xFF ? U' ' : unicodeOf[code]; }
+char32_t cp437Glyph(std::uint8_t code) {
+  return code == 0xFF ? U' ' : unicodeOf[code];
+}
 
-char cp437AsciiGlyph(std::uint8_t code) { return asciiOf[code]; }
+char cp437AsciiGlyph(std::uint8_t code) {
+  return asciiOf[code];
+}
 
 int cp437FromUnicode(char32_t character) {
   if (character < 0x80) return static_cast<int>(character);

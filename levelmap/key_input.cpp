@@ -29,7 +29,8 @@ PcKey altKey(int kind, wint_t key) {
   const PcKey none = {{0, 0}, 0};
   if (kind == KEY_CODE_YES && key == KEY_RESIZE) return none;
   if (kind != KEY_CODE_YES && key >= 0x80) return none;
-  const int named = kind == KEY_CODE_YES ? static_cast<int>(key) : std::tolower(static_cast<int>(key));
+  const int named =
+      kind == KEY_CODE_YES ? static_cast<int>(key) : std::tolower(static_cast<int>(key));
   const char* keyName = keyname(named);
   if (keyName == nullptr) return none;
   char name[64];
@@ -76,8 +77,10 @@ bool readKeyPress(CursesRead read, SizeChanged sizeChanged, KeyPress& press) {
 
 void takeKeyInput(KeyRing& ring, CursesRead read, SizeChanged sizeChanged) {
   KeyPress press;
-  while (ring.count <= keyCapacity - static_cast<int>(sizeof press.codes) && readKeyPress(read, sizeChanged, press))
-    for (int i = 0; i < press.count; ++i) ring.codes[(ring.first + ring.count++) % keyCapacity] = press.codes[i];
+  while (ring.count <= keyCapacity - static_cast<int>(sizeof press.codes) &&
+         readKeyPress(read, sizeChanged, press))
+    for (int i = 0; i < press.count; ++i)
+      ring.codes[(ring.first + ring.count++) % keyCapacity] = press.codes[i];
 }
 
 std::uint8_t popKeyCode(KeyRing& ring) {

@@ -16,6 +16,7 @@ struct KeyRow {
 // Shifted cursor keys give the plain key's scan code, as on the PC; Ctrl+Shift counts as Ctrl and
 // Alt+Shift as Alt. Terminals report Shift+F1 as F13, Ctrl+F1 as F25, Ctrl+Shift+F1 as F37,
 // Alt+F1 as F49 and Alt+Shift+F1 as F61.
+// clang-format off
 constexpr KeyRow keyTable[] = {
     {"KEY_BACKSPACE", 8, true}, {"KEY_ENTER", 13, true}, {"KEY_BTAB", 15},
     {"kpADD", '+', true}, {"kpSUB", '-', true}, {"kpMUL", '*', true}, {"kpDIV", '/', true},
@@ -74,6 +75,7 @@ constexpr KeyRow keyTable[] = {
     {"M-KEY_RIGHT", 157}, {"M-KEY_END", 159}, {"M-KEY_DOWN", 160}, {"M-KEY_NPAGE", 161},
     {"M-KEY_IC", 162}, {"M-KEY_DC", 163},
 };
+// clang-format on
 
 constexpr PcKey noKey = {{0, 0}, 0};
 

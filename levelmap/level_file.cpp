@@ -72,4 +72,3 @@ void levelFileClose() {
   if (levelFile.stream != nullptr) std::fclose(levelFile.stream);
   levelFile.stream = nullptr;
 }
-

@@ -17,7 +17,9 @@ void clearMap() {
     for (MapCell& cell : row) cell = 0;
 }
 
-void resetView() { viewer.mapView = {0, 0, 40, 10}; }
+void resetView() {
+  viewer.mapView = {0, 0, 40, 10};
+}
 
 std::int16_t loadLevel() {
   if (!levelFileOpen(viewer.levelFileName)) {
@@ -57,6 +59,7 @@ constexpr ScreenCell greyDarkShade = glyph(0xB2, 0x07);
 
 }  // namespace
 
+// clang-format off
 const ScreenCell detailGlyphs[96] = {
     greenBlock,          glyph(0x5E, 0x07),   glyph(0x3C, 0x07),   glyph(0x3C, 0x07),  // 0-3
     glyph(0x3E, 0x07),   glyph(0x3E, 0x07),   greenBlock,          glyph(0x41, 0x05),  // 4-7
@@ -83,6 +86,7 @@ const ScreenCell detailGlyphs[96] = {
     greyUp,              glyph(0x19, 0x07),   greyDarkShade,       greyDarkShade,      // 88-91
     greyDarkShade,       greyDarkShade,       greyDarkShade,       greyDarkShade,      // 92-95
 };
+// clang-format on
 
 ScreenCell cellGlyph(MapCell cell) {
   const unsigned kind = cell & 0xFF;

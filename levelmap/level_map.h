@@ -10,7 +10,7 @@ constexpr int mapColumns = 128;
 constexpr int windowRows = 20;
 constexpr int windowColumns = 80;
 constexpr int maxOriginColumn = mapColumns - windowColumns;  // 48
-constexpr int maxOriginRow = mapRows - windowRows;            // 70
+constexpr int maxOriginRow = mapRows - windowRows;           // 70
 
 // Low byte: the kind. High byte: the detail of kind 0x30, the attribute of kinds 0x31 to 0xFF.
 using MapCell = std::uint16_t;

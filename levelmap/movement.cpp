@@ -15,7 +15,8 @@ void moveCursor(std::int16_t dx, std::int16_t dy) {
     v.originColumn += dx;
   }
   if (v.cursorColumn < 0) v.cursorColumn = 0;
-  if (v.cursorColumn > 60 && maxOriginColumn - stepX >= v.originColumn && v.originColumn + dx >= 0) {
+  if (v.cursorColumn > 60 && maxOriginColumn - stepX >= v.originColumn &&
+      v.originColumn + dx >= 0) {
     v.cursorColumn -= dx;
     v.originColumn += dx;
   }

@@ -1,5 +1,6 @@
 // The PC the viewer runs on: an 80x25 text screen, a keyboard, a printer and level files.
-// The program links terminal.cpp, level_file.cpp and printer.cpp; the unit tests link an in-memory fake.
+// The program links terminal.cpp, level_file.cpp and printer.cpp; the unit tests link an in-memory
+// fake.
 #pragma once
 
 #include <cstddef>

@@ -46,7 +46,8 @@ void printerWrite(const void* bytes, std::size_t count) {
 }
 
 // A printout that cannot be stored whole is taken back, so the file only ever holds whole
-// printouts; like a printer that is not ready, the device then loses it and the next one tries again.
+// printouts; like a printer that is not ready, the device then loses it and the next one tries
+// again.
 void printerFinish() {
   if (printer.fd < 0)
     printer.fd = open(printerFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

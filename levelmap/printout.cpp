@@ -6,8 +6,9 @@
 
 void printMap() {
   char header[64];
-  const int length = std::snprintf(header, sizeof header, "Vorn Tasil Map:  Episode %c   Level %c\r\n\n",
-                                   viewer.levelId.episode, viewer.levelId.level);
+  const int length =
+      std::snprintf(header, sizeof header, "Vorn Tasil Map:  Episode %c   Level %c\r\n\n",
+                    viewer.levelId.episode, viewer.levelId.level);
   printerWrite(header, static_cast<std::size_t>(length));
   for (const auto& row : viewer.levelMap) {
     for (MapCell cell : row) {

@@ -8,7 +8,9 @@ ScreenMemory screenMemory = {{}, 1, 1, 0x07, 0xB800};
 
 namespace {
 
-constexpr ScreenCell blankIn(std::uint8_t attribute) { return static_cast<ScreenCell>(attribute << 8 | ' '); }
+constexpr ScreenCell blankIn(std::uint8_t attribute) {
+  return static_cast<ScreenCell>(attribute << 8 | ' ');
+}
 
 void storeCell(int row, int column, ScreenCell cell) {
   screenMemory.cells[row][column] = cell;
@@ -18,7 +20,8 @@ void storeCell(int row, int column, ScreenCell cell) {
 void scrollUp() {
   for (int r = 1; r < screenRows; ++r)
     for (int c = 0; c < screenColumns; ++c) storeCell(r - 1, c, screenMemory.cells[r][c]);
-  for (int c = 0; c < screenColumns; ++c) storeCell(screenRows - 1, c, blankIn(screenMemory.attribute));
+  for (int c = 0; c < screenColumns; ++c)
+    storeCell(screenRows - 1, c, blankIn(screenMemory.attribute));
 }
 
 void lineFeed() {
@@ -30,7 +33,9 @@ void lineFeed() {
 
 }  // namespace
 
-void setTextAttribute(std::uint8_t attribute) { screenMemory.attribute = attribute; }
+void setTextAttribute(std::uint8_t attribute) {
+  screenMemory.attribute = attribute;
+}
 
 void clearScreen() {
   for (int r = 0; r < screenRows; ++r)
@@ -75,9 +80,13 @@ void writeFormatted(const char* format, ...) {
 }
 
 // One text mode here: colour 80x25, so the colour buffer is the one on display.
-int currentTextMode() { return 3; }
+int currentTextMode() {
+  return 3;
+}
 
-void selectScreenBuffer(int mode) { screenMemory.segment = mode == 7 ? 0xB000 : 0xB800; }
+void selectScreenBuffer(int mode) {
+  screenMemory.segment = mode == 7 ? 0xB000 : 0xB800;
+}
 
 ScreenCell readCell(int row, int column) {
   if (row < 0 || row >= screenRows || column < 0 || column >= screenColumns) return 0;

@@ -33,16 +33,16 @@ enum class Colours { none, eight, sixteen };
 
 struct Terminal {
   bool started;
-  bool utf8;                // the locale can show the code page's glyphs
+  bool utf8;  // the locale can show the code page's glyphs
   Colours colours;
-  bool tooSmall;            // the size notice stands in place of the screen
-  bool redrawAll;           // the next presentation hands every cell to ncurses
+  bool tooSmall;                                // the size notice stands in place of the screen
+  bool redrawAll;                               // the next presentation hands every cell to ncurses
   ScreenCell shown[screenRows][screenColumns];  // the cells as last handed to ncurses
-  KeyRing keys;             // PC codes decoded but not read yet
-  std::int64_t nextFrame;   // monotonic time at which the next frame is due
-  int framePhase;           // the next frame is presented after this many cell writes
-  int writesBeforeFrame;    // cell writes left before the due frame; -1 when none is due
-  bool presentAtWait;       // a key was read: show what it did as soon as the viewer waits
+  KeyRing keys;                                 // PC codes decoded but not read yet
+  std::int64_t nextFrame;                       // monotonic time at which the next frame is due
+  int framePhase;         // the next frame is presented after this many cell writes
+  int writesBeforeFrame;  // cell writes left before the due frame; -1 when none is due
+  bool presentAtWait;     // a key was read: show what it did as soon as the viewer waits
 };
 
 Terminal terminal;
@@ -66,10 +66,12 @@ void setUpColours() {
   if (!has_colors() || start_color() == ERR) return;
   if (COLORS >= 16 && COLOR_PAIRS > 128) {
     terminal.colours = Colours::sixteen;
-    // Pair 0 stays the terminal's own default, so curses sends black explicitly where a cell has it.
+    // Pair 0 stays the terminal's own default, so curses sends black explicitly where a cell has
+    // it.
     use_default_colors();
     for (int attribute = 0; attribute < 128; ++attribute)
-      init_pair(static_cast<short>(1 + attribute), static_cast<short>(terminalColour(attribute & 15)),
+      init_pair(static_cast<short>(1 + attribute),
+                static_cast<short>(terminalColour(attribute & 15)),
                 static_cast<short>(terminalColour(attribute >> 4 & 7)));
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
     terminal.colours = Colours::eight;
@@ -204,7 +206,8 @@ void putAttribute(std::uint8_t attribute) {
     putCapability(tiparm(foreground, terminalColour(pcForeground)));
     putCapability(tiparm(background, terminalColour(attribute >> 4 & 7)));
   }
-  if (terminal.colours != Colours::sixteen && attribute & 8) putCapability(capabilityString("bold"));
+  if (terminal.colours != Colours::sixteen && attribute & 8)
+    putCapability(capabilityString("bold"));
   if (attribute & 0x80) putCapability(capabilityString("blink"));
 }
 
@@ -214,8 +217,8 @@ void paintNormalScreen() {
   const char* moveTo = capabilityString("cup");
   if (moveTo == nullptr) return;
   // Without the newline glitch, drawing the last cell of the last row would scroll the screen.
-  const bool skipLastCell = tigetflag("am") > 0 && tigetflag("xenl") <= 0 && LINES == screenRows &&
-                            COLS == screenColumns;
+  const bool skipLastCell =
+      tigetflag("am") > 0 && tigetflag("xenl") <= 0 && LINES == screenRows && COLS == screenColumns;
   // Whatever the shell had there would stand beside the screen in a larger terminal.
   putCapability(capabilityString("sgr0"));
   putCapability(capabilityString("clear"));
@@ -231,7 +234,8 @@ void paintNormalScreen() {
         putAttribute(static_cast<std::uint8_t>(current));
       }
       char bytes[MB_LEN_MAX];
-      const std::size_t length = std::wcrtomb(bytes, cellCharacter(static_cast<std::uint8_t>(cell)), &state);
+      const std::size_t length =
+          std::wcrtomb(bytes, cellCharacter(static_cast<std::uint8_t>(cell)), &state);
       if (length != static_cast<std::size_t>(-1)) std::fwrite(bytes, 1, length, stdout);
     }
   }
@@ -248,10 +252,14 @@ void restoreTerminal(bool keepScreen) {
   std::fflush(stdout);
 }
 
-void restoreAtExit() { restoreTerminal(false); }
+void restoreAtExit() {
+  restoreTerminal(false);
+}
 
 // Only a flag: the work is done where the viewer waits, outside the handler.
-void noteStopSignal(int signal) { stopSignal = signal; }
+void noteStopSignal(int signal) {
+  stopSignal = signal;
+}
 
 // Curses' cleanup is not async-signal-safe, but after a crash the process is lost anyway and a
 // terminal left without echo is the worse outcome. The previous action then takes the signal:
@@ -290,7 +298,9 @@ void endOnStopSignal() {
   _exit(128 + signal);
 }
 
-void takeTerminalInput() { takeKeyInput(terminal.keys, readCursesKey, sizeChanged); }
+void takeTerminalInput() {
+  takeKeyInput(terminal.keys, readCursesKey, sizeChanged);
+}
 
 // Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline).
 void waitForInput(std::int64_t deadline) {
@@ -303,7 +313,8 @@ void waitForInput(std::int64_t deadline) {
   const int ready = poll(&input, 1, milliseconds);
   endOnStopSignal();
   // A terminal that has gone away reports a hang-up for ever: end as on SIGHUP.
-  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (input.revents & POLLIN) == 0) {
+  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+      (input.revents & POLLIN) == 0) {
     stopSignal = SIGHUP;
     endOnStopSignal();
   }
@@ -342,7 +353,7 @@ bool consoleStart() {
   std::atexit(restoreAtExit);
   cbreak();  // not raw: Ctrl+C and Ctrl+Z keep their meaning
   noecho();
-  nonl();    // Enter gives 13, as on the PC
+  nonl();  // Enter gives 13, as on the PC
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // waiting is done in poll, where signals and frames are seen
@@ -360,7 +371,9 @@ bool consoleStart() {
   return true;
 }
 
-void consoleEnd() { restoreTerminal(true); }
+void consoleEnd() {
+  restoreTerminal(true);
+}
 
 void displayCellWritten() {
   if (terminal.writesBeforeFrame > 0 && --terminal.writesBeforeFrame == 0) present();

@@ -38,6 +38,7 @@ std::uint8_t readPromptKey() {
 
 }  // namespace
 
+// clang-format off
 const Command commandTable[] = {
     {27, quitViewer},
     {76, levelPrompt},
@@ -51,6 +52,7 @@ const Command commandTable[] = {
     {9, [] { moveCursor(16, 0); return true; }},     // Tab
     {80, printCommand},
 };
+// clang-format on
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
 
 void runViewer() {
@@ -90,7 +92,8 @@ void flickerCursor() {
   const ScreenCell v = readCell(row, column);
   const ScreenCell character = v & 0xFF;
   constexpr ScreenCell darkBackgrounds[] = {0x0000, 0x1000, 0x2000, 0x3000};
-  for (ScreenCell background : darkBackgrounds) writeCell(row, column, static_cast<ScreenCell>(background | character));
+  for (ScreenCell background : darkBackgrounds)
+    writeCell(row, column, static_cast<ScreenCell>(background | character));
   writeCell(row, column, v);
 }
 

@@ -2,8 +2,7 @@
 #include "platform.h"
 #include "slotpatch.h"
 
-int main()
-{
-    platform::consoleOpen();
-    platform::exitProgram(runSlotpatch());
+int main() {
+  platform::consoleOpen();
+  platform::exitProgram(runSlotpatch());
 }

@@ -1,4 +1,5 @@
-// What slotpatch needs from the system: the console, a pause, the save file's steps, standard output, exit.
+// What slotpatch needs from the system: the console, a pause, the save file's steps, standard
+// output, exit.
 #pragma once
 
 namespace platform {

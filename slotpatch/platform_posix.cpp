@@ -28,493 +28,437 @@
 namespace {
 
 constexpr int escapeWaitMs = 100;  // a key's sequence arrives at once; a lone Esc is the Esc key
-constexpr int defaultRows = 25;  // when the terminal does not tell its size
+constexpr int defaultRows = 25;    // when the terminal does not tell its size
 constexpr int defaultCols = 80;
 
 struct EchoedChar {
-    int row, col;  // where its first cell stands
-    int cells;
+  int row, col;  // where its first cell stands
+  int cells;
 };
 
 struct Console {
-    int inFd, outFd;
-    bool haveModes;          // the input is a terminal whose modes we changed
-    termios original;        // restored on every way out
-    termios quiet;           // the original without echo: keys typed meanwhile stay pending
-    termios raw;             // for the line input: bytes one by one, Ctrl-C as a byte
-    const char* clearSeq;    // terminfo strings, or null
-    const char* cursorSeq;
-    const char* clearToEndSeq;
-    iconv_t fromCp437;       // to the terminal's encoding
-    int rows, cols;
-    int row, col;            // the cursor as our output left it; col is cols + 1 at a pending wrap
-    EchoedChar echoed[lineMaxChars];
-    int echoedCount;
-    LineEditor editor;
-    char out[4096];          // output gathered and written at once
-    int outSize;
+  int inFd, outFd;
+  bool haveModes;        // the input is a terminal whose modes we changed
+  termios original;      // restored on every way out
+  termios quiet;         // the original without echo: keys typed meanwhile stay pending
+  termios raw;           // for the line input: bytes one by one, Ctrl-C as a byte
+  const char* clearSeq;  // terminfo strings, or null
+  const char* cursorSeq;
+  const char* clearToEndSeq;
+  iconv_t fromCp437;  // to the terminal's encoding
+  int rows, cols;
+  int row, col;  // the cursor as our output left it; col is cols + 1 at a pending wrap
+  EchoedChar echoed[lineMaxChars];
+  int echoedCount;
+  LineEditor editor;
+  char out[4096];  // output gathered and written at once
+  int outSize;
 };
 
 struct SaveFile {
-    int fd;
-    bool writing;
-    unsigned char buffer[512];
-    int buffered;
-    off_t offset;  // where buffer[0] goes
+  int fd;
+  bool writing;
+  unsigned char buffer[512];
+  int buffered;
+  off_t offset;  // where buffer[0] goes
 };
 
-Console console{-1, -1, false, {}, {}, {}, nullptr, nullptr, nullptr, reinterpret_cast<iconv_t>(-1),
-                defaultRows, defaultCols, 1, 1, {}, 0, {}, {}, 0};
+Console console{-1,          -1,          false,   {},      {},
+                {},          nullptr,     nullptr, nullptr, reinterpret_cast<iconv_t>(-1),
+                defaultRows, defaultCols, 1,       1,       {},
+                0,           {},          {},      0};
 SaveFile saveFile{-1, false, {}, 0, 0};
 volatile std::sig_atomic_t breakRequested = 0;
 
-void writeAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
+void writeAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
 }
 
-void flushOut()
-{
-    writeAll(console.outFd, console.out, static_cast<std::size_t>(console.outSize));
-    console.outSize = 0;
+void flushOut() {
+  writeAll(console.outFd, console.out, static_cast<std::size_t>(console.outSize));
+  console.outSize = 0;
 }
 
-void emit(const char* bytes, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        if (console.outSize == static_cast<int>(sizeof console.out))
-            flushOut();
-        console.out[console.outSize++] = bytes[i];
-    }
+void emit(const char* bytes, int size) {
+  for (int i = 0; i < size; ++i) {
+    if (console.outSize == static_cast<int>(sizeof console.out)) flushOut();
+    console.out[console.outSize++] = bytes[i];
+  }
 }
 
-int emitChar(int c)
-{
-    char byte = static_cast<char>(c);
-    emit(&byte, 1);
-    return c;
+int emitChar(int c) {
+  char byte = static_cast<char>(c);
+  emit(&byte, 1);
+  return c;
 }
 
-void emitTerminfo(const char* sequence) { tputs(sequence, 1, emitChar); }
-
-void restoreTerminal()
-{
-    if (console.haveModes)
-        tcsetattr(console.inFd, TCSANOW, &console.original);
+void emitTerminfo(const char* sequence) {
+  tputs(sequence, 1, emitChar);
 }
 
-void onInterrupt(int) { breakRequested = 1; }
+void restoreTerminal() {
+  if (console.haveModes) tcsetattr(console.inFd, TCSANOW, &console.original);
+}
+
+void onInterrupt(int) {
+  breakRequested = 1;
+}
 
 // The handler is reset to the default first, so raising the signal again ends the program.
-void onFatalSignal(int signal)
-{
-    restoreTerminal();
-    std::raise(signal);
+void onFatalSignal(int signal) {
+  restoreTerminal();
+  std::raise(signal);
 }
 
-void nextRow()
-{
-    console.col = 1;
-    if (console.row < console.rows) {
-        ++console.row;
-        return;
-    }
-    for (int i = 0; i < console.echoedCount; ++i)
-        --console.echoed[i].row;
+void nextRow() {
+  console.col = 1;
+  if (console.row < console.rows) {
+    ++console.row;
+    return;
+  }
+  for (int i = 0; i < console.echoedCount; ++i) --console.echoed[i].row;
 }
 
 // Mirrors the terminal's automatic margins: a character that does not fit starts the next row.
-void placeChar(int cells)
-{
-    if (cells > 0 && console.col + cells - 1 > console.cols)
-        nextRow();
-    console.col += cells;
+void placeChar(int cells) {
+  if (cells > 0 && console.col + cells - 1 > console.cols) nextRow();
+  console.col += cells;
 }
 
-void emitLineEnd()
-{
-    emit("\r\n", 2);
-    nextRow();
+void emitLineEnd() {
+  emit("\r\n", 2);
+  nextRow();
 }
 
-[[noreturn]] void userBreak()
-{
-    if (console.haveModes)
-        tcflush(console.inFd, TCIFLUSH);
-    emit("^C", 2);
-    emitLineEnd();
-    flushOut();
-    restoreTerminal();
-    std::exit(255);
+[[noreturn]] void userBreak() {
+  if (console.haveModes) tcflush(console.inFd, TCIFLUSH);
+  emit("^C", 2);
+  emitLineEnd();
+  flushOut();
+  restoreTerminal();
+  std::exit(255);
 }
 
-void actOnBreak()
-{
-    if (breakRequested)
-        userBreak();
+void actOnBreak() {
+  if (breakRequested) userBreak();
 }
 
-void emitCp437(const char* text)
-{
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (static_cast<unsigned char>(*at) < 0x80) {
-            emit(at, 1);
-        } else {
-            char in = *at;
-            char converted[8];
-            char* inPtr = &in;
-            char* outPtr = converted;
-            std::size_t inLeft = 1;
-            std::size_t outLeft = sizeof converted;
-            bool ok = console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
-                      iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-            if (ok)
-                emit(converted, static_cast<int>(outPtr - converted));
-            else
-                emit("?", 1);
-        }
-        placeChar(1);
-    }
-}
-
-void eraseEchoed(int count)
-{
-    int first = console.echoedCount - count;
-    if (console.cursorSeq != nullptr && console.clearToEndSeq != nullptr) {
-        const EchoedChar& target = console.echoed[first];
-        emitTerminfo(tiparm(console.cursorSeq, target.row - 1, target.col - 1));
-        emitTerminfo(console.clearToEndSeq);
-        console.row = target.row;
-        console.col = target.col;
+void emitCp437(const char* text) {
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (static_cast<unsigned char>(*at) < 0x80) {
+      emit(at, 1);
     } else {
-        for (int i = console.echoedCount - 1; i >= first; --i)
-            for (int cell = 0; cell < console.echoed[i].cells; ++cell)
-                emit("\b \b", 3);
+      char in = *at;
+      char converted[8];
+      char* inPtr = &in;
+      char* outPtr = converted;
+      std::size_t inLeft = 1;
+      std::size_t outLeft = sizeof converted;
+      bool ok = console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
+                iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) !=
+                    static_cast<std::size_t>(-1);
+      if (ok)
+        emit(converted, static_cast<int>(outPtr - converted));
+      else
+        emit("?", 1);
     }
-    console.echoedCount = first;
+    placeChar(1);
+  }
 }
 
-void showLineEvent(const LineEvent& event)
-{
-    if (event.eraseChars > 0)
-        eraseEchoed(event.eraseChars);
-    if (event.echoBytes > 0) {
-        if (event.echoCells > 0 && console.col + event.echoCells - 1 > console.cols)
-            nextRow();
-        int col = console.col > console.cols ? console.cols : console.col;
-        console.echoed[console.echoedCount++] = EchoedChar{console.row, col, event.echoCells};
-        emit(console.editor.line + console.editor.size - event.echoBytes, event.echoBytes);
-        console.col += event.echoCells;
-    }
-    if (event.enter)
-        emitLineEnd();
-    flushOut();
+void eraseEchoed(int count) {
+  int first = console.echoedCount - count;
+  if (console.cursorSeq != nullptr && console.clearToEndSeq != nullptr) {
+    const EchoedChar& target = console.echoed[first];
+    emitTerminfo(tiparm(console.cursorSeq, target.row - 1, target.col - 1));
+    emitTerminfo(console.clearToEndSeq);
+    console.row = target.row;
+    console.col = target.col;
+  } else {
+    for (int i = console.echoedCount - 1; i >= first; --i)
+      for (int cell = 0; cell < console.echoed[i].cells; ++cell) emit("\b \b", 3);
+  }
+  console.echoedCount = first;
 }
 
-void setModes(const termios& modes)
-{
-    if (console.haveModes)
-        tcsetattr(console.inFd, TCSANOW, &modes);
+void showLineEvent(const LineEvent& event) {
+  if (event.eraseChars > 0) eraseEchoed(event.eraseChars);
+  if (event.echoBytes > 0) {
+    if (event.echoCells > 0 && console.col + event.echoCells - 1 > console.cols) nextRow();
+    int col = console.col > console.cols ? console.cols : console.col;
+    console.echoed[console.echoedCount++] = EchoedChar{console.row, col, event.echoCells};
+    emit(console.editor.line + console.editor.size - event.echoBytes, event.echoBytes);
+    console.col += event.echoCells;
+  }
+  if (event.enter) emitLineEnd();
+  flushOut();
 }
 
-void installSignalHandlers()
-{
-    struct sigaction action{};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = onInterrupt;  // no SA_RESTART: a blocked key read wakes up to act on it
-    sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = onFatalSignal;
-    action.sa_flags = SA_RESETHAND;
-    for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-        sigaction(signal, &action, nullptr);
+void setModes(const termios& modes) {
+  if (console.haveModes) tcsetattr(console.inFd, TCSANOW, &modes);
 }
 
-void findTerminfo()
-{
-    int status = 0;
-    if (!isatty(console.outFd) || setupterm(nullptr, console.outFd, &status) != OK)
-        return;
-    auto capability = [](const char* name) -> const char* {
-        char* value = tigetstr(name);
-        return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
-    };
-    console.clearSeq = capability("clear");
-    console.cursorSeq = capability("cup");
-    console.clearToEndSeq = capability("ed");
+void installSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onInterrupt;  // no SA_RESTART: a blocked key read wakes up to act on it
+  sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = onFatalSignal;
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaction(signal, &action, nullptr);
 }
 
-void findSize()
-{
-    winsize size{};
-    if (ioctl(console.outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        console.rows = size.ws_row;
-        console.cols = size.ws_col;
-    }
+void findTerminfo() {
+  int status = 0;
+  if (!isatty(console.outFd) || setupterm(nullptr, console.outFd, &status) != OK) return;
+  auto capability = [](const char* name) -> const char* {
+    char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+  };
+  console.clearSeq = capability("clear");
+  console.cursorSeq = capability("cup");
+  console.clearToEndSeq = capability("ed");
+}
+
+void findSize() {
+  winsize size{};
+  if (ioctl(console.outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    console.rows = size.ws_row;
+    console.cols = size.ws_col;
+  }
 }
 
 // As on DOS, a name not found as typed is matched ignoring case in its folder; of several
 // such names the first in byte order is taken, so the choice does not depend on the folder.
-int openMatching(const char* name, int flags, mode_t mode)
-{
-    int fd = ::open(name, flags, mode);
-    if (fd >= 0 || errno != ENOENT)
-        return fd;
-    char folder[PATH_MAX];
-    const char* slash = std::strrchr(name, '/');
-    const char* base = slash == nullptr ? name : slash + 1;
-    if (slash == nullptr)
-        std::snprintf(folder, sizeof folder, ".");
-    else if (slash == name)
-        std::snprintf(folder, sizeof folder, "/");
-    else
-        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
-    DIR* dir = opendir(folder);
-    if (dir == nullptr) {
-        errno = ENOENT;
-        return -1;
-    }
-    char match[NAME_MAX + 1] = "";
-    while (const dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, base) == 0 && (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0))
-            std::snprintf(match, sizeof match, "%s", entry->d_name);
-    }
-    closedir(dir);
-    if (match[0] == '\0') {
-        errno = ENOENT;
-        return -1;
-    }
-    char path[PATH_MAX + NAME_MAX + 2];
-    std::snprintf(path, sizeof path, "%s/%s", folder, match);
-    return ::open(path, flags, mode);
+int openMatching(const char* name, int flags, mode_t mode) {
+  int fd = ::open(name, flags, mode);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  char folder[PATH_MAX];
+  const char* slash = std::strrchr(name, '/');
+  const char* base = slash == nullptr ? name : slash + 1;
+  if (slash == nullptr)
+    std::snprintf(folder, sizeof folder, ".");
+  else if (slash == name)
+    std::snprintf(folder, sizeof folder, "/");
+  else
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
+  DIR* dir = opendir(folder);
+  if (dir == nullptr) {
+    errno = ENOENT;
+    return -1;
+  }
+  char match[NAME_MAX + 1] = "";
+  while (const dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, base) == 0 &&
+        (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0))
+      std::snprintf(match, sizeof match, "%s", entry->d_name);
+  }
+  closedir(dir);
+  if (match[0] == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  char path[PATH_MAX + NAME_MAX + 2];
+  std::snprintf(path, sizeof path, "%s/%s", folder, match);
+  return ::open(path, flags, mode);
 }
 
 // A file without any write permission is read-only even for root, as a DOS read-only file is.
-int openSaveFile(const char* name, bool forWriting)
-{
-    int flags = O_RDWR | O_NOCTTY | O_CLOEXEC;
-    int fd = openMatching(name, flags, 0);
-    if (fd < 0 && errno == ENOENT && forWriting)
-        fd = ::open(name, flags | O_CREAT, 0666);
-    if (fd < 0)
-        return errno;
-    struct stat status{};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        ::close(fd);
-        return EACCES;
-    }
-    saveFile.fd = fd;
-    saveFile.writing = forWriting;
-    saveFile.buffered = 0;
-    saveFile.offset = 0;
-    return 0;
+int openSaveFile(const char* name, bool forWriting) {
+  int flags = O_RDWR | O_NOCTTY | O_CLOEXEC;
+  int fd = openMatching(name, flags, 0);
+  if (fd < 0 && errno == ENOENT && forWriting) fd = ::open(name, flags | O_CREAT, 0666);
+  if (fd < 0) return errno;
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    ::close(fd);
+    return EACCES;
+  }
+  saveFile.fd = fd;
+  saveFile.writing = forWriting;
+  saveFile.buffered = 0;
+  saveFile.offset = 0;
+  return 0;
 }
 
-ssize_t readAt(void* bytes, std::size_t size, off_t offset)
-{
-    ssize_t result;
-    do
-        result = ::pread(saveFile.fd, bytes, size, offset);
-    while (result < 0 && errno == EINTR);
-    return result;
+ssize_t readAt(void* bytes, std::size_t size, off_t offset) {
+  ssize_t result;
+  do result = ::pread(saveFile.fd, bytes, size, offset);
+  while (result < 0 && errno == EINTR);
+  return result;
 }
 
-ssize_t writeAt(const void* bytes, std::size_t size, off_t offset)
-{
-    ssize_t result;
-    do
-        result = ::pwrite(saveFile.fd, bytes, size, offset);
-    while (result < 0 && errno == EINTR);
-    return result;
+ssize_t writeAt(const void* bytes, std::size_t size, off_t offset) {
+  ssize_t result;
+  do result = ::pwrite(saveFile.fd, bytes, size, offset);
+  while (result < 0 && errno == EINTR);
+  return result;
 }
 
 // One write of the buffered bytes over the ones they replace: a process killed meanwhile leaves
 // either all old bytes or all new ones, and nothing behind them is touched. After a short
 // write the old bytes are put back, so a failure never leaves a half-written record.
-int flushWrites()
-{
-    if (saveFile.buffered == 0)
-        return 0;
-    unsigned char previous[sizeof saveFile.buffer];
-    auto size = static_cast<std::size_t>(saveFile.buffered);
-    ssize_t had = readAt(previous, size, saveFile.offset);
-    if (had < 0)
-        return errno;
-    ssize_t written = writeAt(saveFile.buffer, size, saveFile.offset);
-    if (written < 0)
-        return errno;
-    if (static_cast<std::size_t>(written) < size) {
-        writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
-        if (written > had)
-            ftruncate(saveFile.fd, saveFile.offset + had);
-        return platform::shortWrite;
-    }
-    saveFile.offset += written;
-    saveFile.buffered = 0;
-    return 0;
+int flushWrites() {
+  if (saveFile.buffered == 0) return 0;
+  unsigned char previous[sizeof saveFile.buffer];
+  auto size = static_cast<std::size_t>(saveFile.buffered);
+  ssize_t had = readAt(previous, size, saveFile.offset);
+  if (had < 0) return errno;
+  ssize_t written = writeAt(saveFile.buffer, size, saveFile.offset);
+  if (written < 0) return errno;
+  if (static_cast<std::size_t>(written) < size) {
+    writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
+    if (written > had) ftruncate(saveFile.fd, saveFile.offset + had);
+    return platform::shortWrite;
+  }
+  saveFile.offset += written;
+  saveFile.buffered = 0;
+  return 0;
 }
 
 }  // namespace
 
 namespace platform {
 
-void consoleOpen()
-{
-    std::setlocale(LC_CTYPE, "");
-    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    console.inFd = tty >= 0 ? tty : STDIN_FILENO;
-    console.outFd = tty >= 0 ? tty : STDOUT_FILENO;
-    console.haveModes = tcgetattr(console.inFd, &console.original) == 0;
-    console.quiet = console.original;
-    console.quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-    console.raw = console.quiet;
-    console.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN);
-    console.raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-    console.raw.c_cc[VMIN] = 1;
-    console.raw.c_cc[VTIME] = 0;
-    installSignalHandlers();
-    std::atexit(restoreTerminal);
-    setModes(console.quiet);
-    findTerminfo();
-    findSize();
-    char encoding[64];
-    std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
-    console.fromCp437 = iconv_open(encoding, "CP437");
+void consoleOpen() {
+  std::setlocale(LC_CTYPE, "");
+  int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  console.inFd = tty >= 0 ? tty : STDIN_FILENO;
+  console.outFd = tty >= 0 ? tty : STDOUT_FILENO;
+  console.haveModes = tcgetattr(console.inFd, &console.original) == 0;
+  console.quiet = console.original;
+  console.quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  console.raw = console.quiet;
+  console.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN);
+  console.raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  console.raw.c_cc[VMIN] = 1;
+  console.raw.c_cc[VTIME] = 0;
+  installSignalHandlers();
+  std::atexit(restoreTerminal);
+  setModes(console.quiet);
+  findTerminfo();
+  findSize();
+  char encoding[64];
+  std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
+  console.fromCp437 = iconv_open(encoding, "CP437");
 }
 
-void consoleClear()
-{
-    if (console.clearSeq != nullptr)
-        emitTerminfo(console.clearSeq);
-    console.row = 1;
-    console.col = 1;
-    flushOut();
+void consoleClear() {
+  if (console.clearSeq != nullptr) emitTerminfo(console.clearSeq);
+  console.row = 1;
+  console.col = 1;
+  flushOut();
 }
 
-void consoleWrite(const char* text)
-{
+void consoleWrite(const char* text) {
+  actOnBreak();
+  emitCp437(text);
+  flushOut();
+}
+
+void consoleEndLine() {
+  actOnBreak();
+  emitLineEnd();
+  flushOut();
+}
+
+int consoleReadLine(char* line, int capacity) {
+  actOnBreak();
+  setModes(console.raw);
+  lineEditorReset(console.editor);
+  console.echoedCount = 0;
+  for (;;) {
     actOnBreak();
-    emitCp437(text);
-    flushOut();
-}
-
-void consoleEndLine()
-{
-    actOnBreak();
-    emitLineEnd();
-    flushOut();
-}
-
-int consoleReadLine(char* line, int capacity)
-{
-    actOnBreak();
-    setModes(console.raw);
-    lineEditorReset(console.editor);
-    console.echoedCount = 0;
-    for (;;) {
-        actOnBreak();
-        if (lineEditorAwaitsSequence(console.editor)) {
-            pollfd input{console.inFd, POLLIN, 0};
-            int ready = poll(&input, 1, escapeWaitMs);
-            if (ready < 0)
-                continue;
-            if (ready == 0) {
-                showLineEvent(lineEditorIdle(console.editor));
-                continue;
-            }
-        }
-        // One byte at a time: whatever follows Enter stays pending for the next reader.
-        unsigned char byte = 0;
-        ssize_t got = ::read(console.inFd, &byte, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            byte = '\r';  // the input has ended: so has the line
-        LineEvent event = lineEditorFeed(console.editor, byte);
-        showLineEvent(event);
-        if (event.userBreak)
-            userBreak();
-        if (event.enter)
-            break;
+    if (lineEditorAwaitsSequence(console.editor)) {
+      pollfd input{console.inFd, POLLIN, 0};
+      int ready = poll(&input, 1, escapeWaitMs);
+      if (ready < 0) continue;
+      if (ready == 0) {
+        showLineEvent(lineEditorIdle(console.editor));
+        continue;
+      }
     }
-    setModes(console.quiet);
-    int size = console.editor.size < capacity - 1 ? console.editor.size : capacity - 1;
-    std::memcpy(line, console.editor.line, static_cast<std::size_t>(size));
-    line[size] = '\0';
-    return size;
+    // One byte at a time: whatever follows Enter stays pending for the next reader.
+    unsigned char byte = 0;
+    ssize_t got = ::read(console.inFd, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) byte = '\r';  // the input has ended: so has the line
+    LineEvent event = lineEditorFeed(console.editor, byte);
+    showLineEvent(event);
+    if (event.userBreak) userBreak();
+    if (event.enter) break;
+  }
+  setModes(console.quiet);
+  int size = console.editor.size < capacity - 1 ? console.editor.size : capacity - 1;
+  std::memcpy(line, console.editor.line, static_cast<std::size_t>(size));
+  line[size] = '\0';
+  return size;
 }
 
-void pause(int milliseconds)
-{
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += milliseconds / 1000;
-    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000L;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+void pause(int milliseconds) {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += milliseconds / 1000;
+  deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
 }
 
-int fileOpenExisting(const char* name) { return openSaveFile(name, false); }
-
-int fileReadByte(unsigned char& byte)
-{
-    ssize_t got;
-    do
-        got = ::read(saveFile.fd, &byte, 1);
-    while (got < 0 && errno == EINTR);
-    if (got < 0)
-        return errno;
-    return got == 0 ? endOfFile : 0;
+int fileOpenExisting(const char* name) {
+  return openSaveFile(name, false);
 }
 
-int fileClose()
-{
-    int code = saveFile.writing ? flushWrites() : 0;
-    if (code == 0 && saveFile.writing && fsync(saveFile.fd) != 0 && errno != EINVAL)
-        code = errno;
-    // Linux releases the descriptor even when close reports EINTR.
-    if (::close(saveFile.fd) != 0 && code == 0 && errno != EINTR)
-        code = errno;
-    saveFile.fd = -1;
-    saveFile.writing = false;
-    return code;
+int fileReadByte(unsigned char& byte) {
+  ssize_t got;
+  do got = ::read(saveFile.fd, &byte, 1);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) return errno;
+  return got == 0 ? endOfFile : 0;
 }
 
-int fileOpenForWriting(const char* name) { return openSaveFile(name, true); }
-
-int fileWriteByte(unsigned char byte)
-{
-    if (saveFile.buffered == static_cast<int>(sizeof saveFile.buffer)) {
-        if (int code = flushWrites(); code != 0)
-            return code;
-    }
-    saveFile.buffer[saveFile.buffered++] = byte;
-    return 0;
+int fileClose() {
+  int code = saveFile.writing ? flushWrites() : 0;
+  if (code == 0 && saveFile.writing && fsync(saveFile.fd) != 0 && errno != EINVAL) code = errno;
+  // Linux releases the descriptor even when close reports EINTR.
+  if (::close(saveFile.fd) != 0 && code == 0 && errno != EINTR) code = errno;
+  saveFile.fd = -1;
+  saveFile.writing = false;
+  return code;
 }
 
-void writeReport(const char* text)
-{
-    actOnBreak();
-    writeAll(STDOUT_FILENO, text, std::strlen(text));
+int fileOpenForWriting(const char* name) {
+  return openSaveFile(name, true);
 }
 
-void exitProgram(int status)
-{
-    actOnBreak();
-    flushOut();
-    restoreTerminal();
-    std::exit(status);
+int fileWriteByte(unsigned char byte) {
+  if (saveFile.buffered == static_cast<int>(sizeof saveFile.buffer)) {
+    if (int code = flushWrites(); code != 0) return code;
+  }
+  saveFile.buffer[saveFile.buffered++] = byte;
+  return 0;
+}
+
+void writeReport(const char* text) {
+  actOnBreak();
+  writeAll(STDOUT_FILENO, text, std::strlen(text));
+}
+
+void exitProgram(int status) {
+  actOnBreak();
+  flushOut();
+  restoreTerminal();
+  std::exit(status);
 }
 
 }  // namespace platform

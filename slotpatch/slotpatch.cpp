@@ -1,4 +1,5 @@
-// The run: prompt, slot number, read the save record, set two bytes to 255, write it back, closing text.
+// The run: prompt, slot number, read the save record, set two bytes to 255, write it back, closing
+// text.
 #include "slotpatch.h"
 
 #include <cerrno>
@@ -18,7 +19,8 @@ constexpr const char* closingText[] = {
     "So fertig , jetzt kann`s losgehen.",
     "",
     "Bitte vergessen Sie nicht den Betrag an die genannte Adresse zu",
-    ("\x81" "berweisen. "),
+    ("\x81"
+     "berweisen. "),
     "             Ciao.......",
 };
 constexpr char namePrefix[] = "saved";
@@ -27,171 +29,142 @@ constexpr int patchedPositions[] = {51, 53};
 constexpr std::uint8_t patchValue = 255;
 
 template <int Characters>
-void clearText(Text<Characters>& text)
-{
-    text.length = 0;
-    text.size = 0;
-    text.bytes[0] = '\0';
+void clearText(Text<Characters>& text) {
+  text.length = 0;
+  text.size = 0;
+  text.bytes[0] = '\0';
 }
 
 // Stops at the text's room, as a concatenation of fixed-size texts does.
 template <int Characters>
-void appendText(Text<Characters>& text, const char* bytes, int size)
-{
-    int at = 0;
-    while (at < size && text.length < Characters) {
-        int charSize = characterSize(bytes + at, size - at);
-        std::memcpy(text.bytes + text.size, bytes + at, static_cast<std::size_t>(charSize));
-        text.size += charSize;
-        text.length += 1;
-        at += charSize;
-    }
-    text.bytes[text.size] = '\0';
+void appendText(Text<Characters>& text, const char* bytes, int size) {
+  int at = 0;
+  while (at < size && text.length < Characters) {
+    int charSize = characterSize(bytes + at, size - at);
+    std::memcpy(text.bytes + text.size, bytes + at, static_cast<std::size_t>(charSize));
+    text.size += charSize;
+    text.length += 1;
+    at += charSize;
+  }
+  text.bytes[text.size] = '\0';
 }
 
 template <int Characters>
-void appendText(Text<Characters>& text, const char* cString)
-{
-    appendText(text, cString, static_cast<int>(std::strlen(cString)));
+void appendText(Text<Characters>& text, const char* cString) {
+  appendText(text, cString, static_cast<int>(std::strlen(cString)));
 }
 
-void readSlotNumber()
-{
-    char line[lineMaxChars * maxCharBytes + 1];
-    int size = platform::consoleReadLine(line, static_cast<int>(sizeof line));
-    clearText(patcher.slotNumber);
-    appendText(patcher.slotNumber, line, size);
+void readSlotNumber() {
+  char line[lineMaxChars * maxCharBytes + 1];
+  int size = platform::consoleReadLine(line, static_cast<int>(sizeof line));
+  clearText(patcher.slotNumber);
+  appendText(patcher.slotNumber, line, size);
 }
 
-int runtimeError(FileStep step, int code)
-{
-    int number = runtimeErrorNumber(step, code);
-    char report[64];
-    std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", number, fileStepLocation(step));
-    platform::writeReport(report);
-    return number;
+int runtimeError(FileStep step, int code) {
+  int number = runtimeErrorNumber(step, code);
+  char report[64];
+  std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", number,
+                fileStepLocation(step));
+  platform::writeReport(report);
+  return number;
 }
 
-int notPresentEnd()
-{
-    platform::consoleClear();
-    platform::consoleWrite(notPresentText);
+int notPresentEnd() {
+  platform::consoleClear();
+  platform::consoleWrite(notPresentText);
+  platform::consoleEndLine();
+  return 0;
+}
+
+int readSaveRecord() {
+  for (patcher.position = 1; patcher.position <= saveRecordSize; ++patcher.position) {
+    int code = platform::fileReadByte(patcher.saveRecord.bytes[patcher.position - 1]);
+    if (code != 0) return runtimeError(FileStep::readByte, code);
+  }
+  int code = platform::fileClose();
+  return code == 0 ? 0 : runtimeError(FileStep::closeAfterReading, code);
+}
+
+int writeSaveRecord() {
+  int code = platform::fileOpenForWriting(patcher.saveFile.bytes);
+  if (code != 0) return runtimeError(FileStep::openForWriting, code);
+  for (patcher.position = 1; patcher.position <= saveRecordSize; ++patcher.position) {
+    code = platform::fileWriteByte(patcher.saveRecord.bytes[patcher.position - 1]);
+    if (code != 0) return runtimeError(FileStep::writeByte, code);
+  }
+  code = platform::fileClose();
+  return code == 0 ? 0 : runtimeError(FileStep::closeAfterWriting, code);
+}
+
+void showClosingText() {
+  platform::consoleClear();
+  for (const char* row : closingText) {
+    platform::consoleWrite(row);
     platform::consoleEndLine();
-    return 0;
-}
-
-int readSaveRecord()
-{
-    for (patcher.position = 1; patcher.position <= saveRecordSize; ++patcher.position) {
-        int code = platform::fileReadByte(patcher.saveRecord.bytes[patcher.position - 1]);
-        if (code != 0)
-            return runtimeError(FileStep::readByte, code);
-    }
-    int code = platform::fileClose();
-    return code == 0 ? 0 : runtimeError(FileStep::closeAfterReading, code);
-}
-
-int writeSaveRecord()
-{
-    int code = platform::fileOpenForWriting(patcher.saveFile.bytes);
-    if (code != 0)
-        return runtimeError(FileStep::openForWriting, code);
-    for (patcher.position = 1; patcher.position <= saveRecordSize; ++patcher.position) {
-        code = platform::fileWriteByte(patcher.saveRecord.bytes[patcher.position - 1]);
-        if (code != 0)
-            return runtimeError(FileStep::writeByte, code);
-    }
-    code = platform::fileClose();
-    return code == 0 ? 0 : runtimeError(FileStep::closeAfterWriting, code);
-}
-
-void showClosingText()
-{
-    platform::consoleClear();
-    for (const char* row : closingText) {
-        platform::consoleWrite(row);
-        platform::consoleEndLine();
-    }
+  }
 }
 
 }  // namespace
 
-void resetSlotPatcher()
-{
-    clearText(patcher.saveFile);
-    patcher.position = 0;
-    clearText(patcher.slotNumber);
-    std::memset(patcher.saveRecord.bytes, 0, sizeof patcher.saveRecord.bytes);
+void resetSlotPatcher() {
+  clearText(patcher.saveFile);
+  patcher.position = 0;
+  clearText(patcher.slotNumber);
+  std::memset(patcher.saveRecord.bytes, 0, sizeof patcher.saveRecord.bytes);
 }
 
-void bindSaveFile()
-{
-    Text<slotTextChars> name;
-    clearText(name);
-    appendText(name, namePrefix);
-    appendText(name, patcher.slotNumber.bytes, patcher.slotNumber.size);
-    appendText(name, nameSuffix);
-    clearText(patcher.saveFile);
-    appendText(patcher.saveFile, name.bytes, name.size);
+void bindSaveFile() {
+  Text<slotTextChars> name;
+  clearText(name);
+  appendText(name, namePrefix);
+  appendText(name, patcher.slotNumber.bytes, patcher.slotNumber.size);
+  appendText(name, nameSuffix);
+  clearText(patcher.saveFile);
+  appendText(patcher.saveFile, name.bytes, name.size);
 }
 
-int runtimeErrorNumber(FileStep step, int code)
-{
-    bool reading = step == FileStep::readByte || step == FileStep::closeAfterReading;
-    switch (code) {
-    case platform::endOfFile:
-        return 100;
+int runtimeErrorNumber(FileStep step, int code) {
+  bool reading = step == FileStep::readByte || step == FileStep::closeAfterReading;
+  switch (code) {
+    case platform::endOfFile: return 100;
     case platform::shortWrite:
     case ENOSPC:
-    case EDQUOT:
-        return 101;
+    case EDQUOT: return 101;
     case EROFS:  // write-protected
-        return 150;
+      return 150;
     case ENOMEDIUM:  // drive not ready
     case ENXIO:
-    case ENODEV:
-        return 152;
+    case ENODEV: return 152;
     case EIO:  // read fault or write fault
-        return reading ? 161 : 160;
-    default:
-        return code;
-    }
+      return reading ? 161 : 160;
+    default: return code;
+  }
 }
 
-const char* fileStepLocation(FileStep step)
-{
-    switch (step) {
-    case FileStep::readByte:
-        return "0001:0010";
-    case FileStep::closeAfterReading:
-        return "0001:0020";
-    case FileStep::openForWriting:
-        return "0001:0030";
-    case FileStep::writeByte:
-        return "0001:0040";
-    case FileStep::closeAfterWriting:
-        return "0001:0050";
-    }
-    return "0001:0000";
+const char* fileStepLocation(FileStep step) {
+  switch (step) {
+    case FileStep::readByte: return "0001:0010";
+    case FileStep::closeAfterReading: return "0001:0020";
+    case FileStep::openForWriting: return "0001:0030";
+    case FileStep::writeByte: return "0001:0040";
+    case FileStep::closeAfterWriting: return "0001:0050";
+  }
+  return "0001:0000";
 }
 
-int runSlotpatch()
-{
-    resetSlotPatcher();
-    platform::consoleClear();
-    platform::consoleWrite(promptText);
-    readSlotNumber();
-    bindSaveFile();
-    if (platform::fileOpenExisting(patcher.saveFile.bytes) != 0)
-        return notPresentEnd();
-    if (int status = readSaveRecord(); status != 0)
-        return status;
-    for (int position : patchedPositions)
-        patcher.saveRecord.bytes[position - 1] = patchValue;
-    bindSaveFile();
-    if (int status = writeSaveRecord(); status != 0)
-        return status;
-    showClosingText();
-    platform::pause(10000);
-    return 0;
+int runSlotpatch() {
+  resetSlotPatcher();
+  platform::consoleClear();
+  platform::consoleWrite(promptText);
+  readSlotNumber();
+  bindSaveFile();
+  if (platform::fileOpenExisting(patcher.saveFile.bytes) != 0) return notPresentEnd();
+  if (int status = readSaveRecord(); status != 0) return status;
+  for (int position : patchedPositions) patcher.saveRecord.bytes[position - 1] = patchValue;
+  bindSaveFile();
+  if (int status = writeSaveRecord(); status != 0) return status;
+  showClosingText();
+  platform::pause(10000);
+  return 0;
 }

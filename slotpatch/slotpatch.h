@@ -12,22 +12,22 @@ constexpr int saveFileNameChars = 79;
 // Characters as the terminal encodes them, so a character may take several bytes.
 template <int Characters>
 struct Text {
-    int length;  // characters
-    int size;    // bytes
-    char bytes[Characters * maxCharBytes + 1];  // NUL-terminated
+  int length;                                 // characters
+  int size;                                   // bytes
+  char bytes[Characters * maxCharBytes + 1];  // NUL-terminated
 };
 
 struct SaveRecord {
-    std::uint8_t bytes[saveRecordSize];  // position p (1 to 92) is bytes[p - 1]
+  std::uint8_t bytes[saveRecordSize];  // position p (1 to 92) is bytes[p - 1]
 };
 
 enum class FileStep { readByte, closeAfterReading, openForWriting, writeByte, closeAfterWriting };
 
 struct SlotPatcher {
-    Text<saveFileNameChars> saveFile;  // the name the save file is bound to
-    std::uint16_t position;            // runs over the record's positions 1 to 92
-    Text<slotTextChars> slotNumber;    // the line typed at the prompt
-    SaveRecord saveRecord;
+  Text<saveFileNameChars> saveFile;  // the name the save file is bound to
+  std::uint16_t position;            // runs over the record's positions 1 to 92
+  Text<slotTextChars> slotNumber;    // the line typed at the prompt
+  SaveRecord saveRecord;
 };
 
 extern SlotPatcher patcher;

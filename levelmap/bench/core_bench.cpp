@@ -25,7 +25,8 @@ BENCHMARK(cellGlyphAllValues);
 void drawWindowOnce(benchmark::State& state) {
   resetViewer();
   for (int r = 0; r < mapRows; ++r)
-    for (int c = 0; c < mapColumns; ++c) viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
+    for (int c = 0; c < mapColumns; ++c)
+      viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
   for (auto _ : state) drawWindow();
   state.SetItemsProcessed(state.iterations() * windowRows * windowColumns);
 }

@@ -2,11 +2,17 @@
 // viewer's own work on real level files.
 #include "../screen_memory.h"
 
-bool consoleStart() { return true; }
+bool consoleStart() {
+  return true;
+}
 void consoleEnd() {}
 void displayCellWritten() {}
 void displayBell() {}
-bool keyWaiting() { return false; }
-std::uint8_t readRawKey() { return 27; }
+bool keyWaiting() {
+  return false;
+}
+std::uint8_t readRawKey() {
+  return 27;
+}
 void printerWrite(const void*, std::size_t) {}
 void printerFinish() {}

@@ -13,7 +13,9 @@ struct Level {
   std::uint16_t cells[rows][columns];
 };
 
-std::uint16_t cell(unsigned high, unsigned kind) { return static_cast<std::uint16_t>(high << 8 | kind); }
+std::uint16_t cell(unsigned high, unsigned kind) {
+  return static_cast<std::uint16_t>(high << 8 | kind);
+}
 
 // Kinds of the shaded walls: light, medium, dark; floor is kind 0.
 constexpr unsigned lightWall = 0x18;
@@ -42,7 +44,8 @@ void text(Level& level, int row, int column, const std::string& words, unsigned 
 }
 
 // A maze carved by a depth-first walk over a grid of rooms; the same seed gives the same maze.
-void maze(Level& level, int top, int left, int roomRows, int roomColumns, unsigned wallKind, std::uint32_t seed) {
+void maze(Level& level, int top, int left, int roomRows, int roomColumns, unsigned wallKind,
+          std::uint32_t seed) {
   fill(level, top, left, roomRows * 2 + 1, roomColumns * 2 + 1, cell(0, wallKind));
   static bool seen[45][64];
   for (auto& row : seen)
@@ -87,7 +90,8 @@ void maze(Level& level, int top, int left, int roomRows, int roomColumns, unsign
 
 // Every detail glyph once, in rows of 24 with a floor cell between them.
 void detailGallery(Level& level, int top, int left) {
-  for (int d = 0; d < 96; ++d) level.cells[top + 2 * (d / 24)][left + 2 * (d % 24)] = cell(d, detail);
+  for (int d = 0; d < 96; ++d)
+    level.cells[top + 2 * (d / 24)][left + 2 * (d % 24)] = cell(d, detail);
 }
 
 // Coloured cells: each foreground on each background, and the word in its own colours.
@@ -160,8 +164,9 @@ int main(int argc, char** argv) {
     unsigned wall;
   };
   const Plan plans[] = {
-      {'1', '1', false, 1, mediumWall}, {'1', '2', false, 7, lightWall}, {'1', 'A', true, 3, 0},
-      {'2', '1', true, 11, 0},          {'2', 'C', false, 5, darkWall},  {'3', '1', false, 9, mediumWall},
+      {'1', '1', false, 1, mediumWall}, {'1', '2', false, 7, lightWall},
+      {'1', 'A', true, 3, 0},           {'2', '1', true, 11, 0},
+      {'2', 'C', false, 5, darkWall},   {'3', '1', false, 9, mediumWall},
       {'3', 'B', true, 13, 0},
   };
   static Level level;

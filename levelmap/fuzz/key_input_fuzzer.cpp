@@ -17,7 +17,9 @@ void check(bool condition) {
 }
 
 // Bytes alone never change the terminal's size.
-void noResize() { std::abort(); }
+void noResize() {
+  std::abort();
+}
 
 void checkPress(const KeyPress& press) {
   check(press.count >= 0 && press.count <= 3);

@@ -8,8 +8,8 @@
 
 #include "../level_map.h"
 #include "../screen_memory.h"
-#include "../viewer.h"
 #include "../tests/fake_platform.h"
+#include "../viewer.h"
 
 namespace {
 
@@ -18,17 +18,23 @@ bool ended;  // Esc has cleared the screen
 void checkScreen() {
   if (ended) std::abort();
   const MapView& v = viewer.mapView;
-  if (v.originColumn < 0 || v.originColumn > maxOriginColumn || v.originRow < 0 || v.originRow > maxOriginRow ||
-      v.cursorColumn < 0 || v.cursorColumn >= windowColumns || v.cursorRow < 0 || v.cursorRow >= windowRows)
+  if (v.originColumn < 0 || v.originColumn > maxOriginColumn || v.originRow < 0 ||
+      v.originRow > maxOriginRow || v.cursorColumn < 0 || v.cursorColumn >= windowColumns ||
+      v.cursorRow < 0 || v.cursorRow >= windowRows)
     std::abort();
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c)
-      if (screenMemory.cells[r][c] != cellGlyph(viewer.levelMap[v.originRow + r][v.originColumn + c])) std::abort();
+      if (screenMemory.cells[r][c] !=
+          cellGlyph(viewer.levelMap[v.originRow + r][v.originColumn + c]))
+        std::abort();
   char status[80];
-  std::snprintf(status, sizeof status, "Episode: %c    Level: %c                              Position: %03d, %02d",
-                viewer.levelId.episode, viewer.levelId.level, v.originColumn + v.cursorColumn, v.originRow + v.cursorRow);
+  std::snprintf(status, sizeof status,
+                "Episode: %c    Level: %c                              Position: %03d, %02d",
+                viewer.levelId.episode, viewer.levelId.level, v.originColumn + v.cursorColumn,
+                v.originRow + v.cursorRow);
   if (fakeRowText(23, 6, 74) != status) std::abort();
-  if (std::strlen(viewer.levelFileName) != 12 || viewer.levelFileName[levelCharacterIndex] != viewer.levelId.level ||
+  if (std::strlen(viewer.levelFileName) != 12 ||
+      viewer.levelFileName[levelCharacterIndex] != viewer.levelId.level ||
       viewer.levelFileName[episodeCharacterIndex] != viewer.levelId.episode)
     std::abort();
 }

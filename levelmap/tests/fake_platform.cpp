@@ -35,27 +35,52 @@ void fakeReset() {
   screenMemory = ScreenMemory{{}, 1, 1, 0x07, 0};
 }
 
-void fakeKeys(const std::vector<int>& codes) { fake.keys.insert(fake.keys.end(), codes.begin(), codes.end()); }
+void fakeKeys(const std::vector<int>& codes) {
+  fake.keys.insert(fake.keys.end(), codes.begin(), codes.end());
+}
 
-void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) { fake.files[name] = bytes; }
-void fakeFailPrinter(bool fail) { fake.printerFails = fail; }
-void fakeOnKeyWait(void (*check)()) { fake.onKeyWait = check; }
+void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  fake.files[name] = bytes;
+}
+void fakeFailPrinter(bool fail) {
+  fake.printerFails = fail;
+}
+void fakeOnKeyWait(void (*check)()) {
+  fake.onKeyWait = check;
+}
 
-const std::vector<std::uint8_t>& fakePrinted() { return fake.printed; }
-int fakePrinterFinishes() { return fake.printerFinishes; }
-int fakeFlickerPolls() { return fake.polls; }
-int fakeCellWrites() { return fake.cellWrites; }
-std::vector<std::string> fakeFilesOpened() { return fake.opened; }
-int fakeOpenLevelFiles() { return fake.openCount; }
-std::size_t fakeBytesRead() { return fake.readPosition; }
+const std::vector<std::uint8_t>& fakePrinted() {
+  return fake.printed;
+}
+int fakePrinterFinishes() {
+  return fake.printerFinishes;
+}
+int fakeFlickerPolls() {
+  return fake.polls;
+}
+int fakeCellWrites() {
+  return fake.cellWrites;
+}
+std::vector<std::string> fakeFilesOpened() {
+  return fake.opened;
+}
+int fakeOpenLevelFiles() {
+  return fake.openCount;
+}
+std::size_t fakeBytesRead() {
+  return fake.readPosition;
+}
 
 std::string fakeRowText(int row, int fromColumn, int toColumn) {
   std::string text;
-  for (int c = fromColumn; c <= toColumn; ++c) text += static_cast<char>(screenMemory.cells[row - 1][c - 1] & 0xFF);
+  for (int c = fromColumn; c <= toColumn; ++c)
+    text += static_cast<char>(screenMemory.cells[row - 1][c - 1] & 0xFF);
   return text;
 }
 
-bool consoleStart() { return true; }
+bool consoleStart() {
+  return true;
+}
 void consoleEnd() {}
 
 void fakeWatchCell(int row, int column) {
@@ -64,7 +89,9 @@ void fakeWatchCell(int row, int column) {
   fake.looks.clear();
 }
 
-const std::vector<ScreenCell>& fakeWatchedLooks() { return fake.looks; }
+const std::vector<ScreenCell>& fakeWatchedLooks() {
+  return fake.looks;
+}
 
 void displayCellWritten() {
   ++fake.cellWrites;
@@ -95,7 +122,9 @@ void printerWrite(const void* bytes, std::size_t count) {
   fake.printed.insert(fake.printed.end(), from, from + count);
 }
 
-void printerFinish() { ++fake.printerFinishes; }
+void printerFinish() {
+  ++fake.printerFinishes;
+}
 
 bool levelFileOpen(const char* name) {
   fake.opened.push_back(name);

@@ -22,11 +22,11 @@ void fakeOnKeyWait(void (*check)());
 
 const std::vector<std::uint8_t>& fakePrinted();
 int fakePrinterFinishes();
-int fakeFlickerPolls();      // keyWaiting calls so far
+int fakeFlickerPolls();  // keyWaiting calls so far
 int fakeCellWrites();
 std::vector<std::string> fakeFilesOpened();
-int fakeOpenLevelFiles();    // files open now
-std::size_t fakeBytesRead(); // of the level file read last
+int fakeOpenLevelFiles();     // files open now
+std::size_t fakeBytesRead();  // of the level file read last
 
 // Every look one cell takes, write by write, from now on.
 void fakeWatchCell(int row, int column);

@@ -26,14 +26,16 @@ std::vector<std::uint8_t> patternFile(std::size_t length) {
 
 MapCell patternCell(int row, int column) {
   const std::size_t at = 256 * row + 2 * column;
-  return static_cast<MapCell>(static_cast<std::uint8_t>(at * 7 + 3) << 8 | static_cast<std::uint8_t>((at + 1) * 7 + 3));
+  return static_cast<MapCell>(static_cast<std::uint8_t>(at * 7 + 3) << 8 |
+                              static_cast<std::uint8_t>((at + 1) * 7 + 3));
 }
 
 TEST_F(LevelMapTest, CompleteFileFillsTheMapHighByteFirst) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
   EXPECT_EQ(loadLevel(), 0);
   for (int r = 0; r < mapRows; ++r)
-    for (int c = 0; c < mapColumns; ++c) ASSERT_EQ(viewer.levelMap[r][c], patternCell(r, c)) << r << "," << c;
+    for (int c = 0; c < mapColumns; ++c)
+      ASSERT_EQ(viewer.levelMap[r][c], patternCell(r, c)) << r << "," << c;
   EXPECT_EQ(fakeOpenLevelFiles(), 0) << "the file is closed after the load";
 }
 
@@ -148,17 +150,20 @@ TEST_P(CellGlyph, GivesTheScreenCellOfItsKind) {
       << std::hex << "cell 0x" << GetParam().cell << " gave 0x" << cellGlyph(GetParam().cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RuleEdges, CellGlyph,
-    ::testing::Values(GlyphCase{0x0000, 0x0020}, GlyphCase{0xFF00, 0x0020}, GlyphCase{0x1217, 0x0020},
-                      GlyphCase{0xFF17, 0x0020}, GlyphCase{0x0018, 0x08B0}, GlyphCase{0xAB18, 0x08B0},
-                      GlyphCase{0x0023, 0x08B0}, GlyphCase{0xFF23, 0x08B0}, GlyphCase{0x0019, 0x07B2},
-                      GlyphCase{0x4422, 0x07B2}, GlyphCase{0x0024, 0x07B2}, GlyphCase{0x9925, 0x07B2},
-                      GlyphCase{0x0026, 0x07B1}, GlyphCase{0x772F, 0x07B1}, GlyphCase{0x0030, 0x0AFE},
-                      GlyphCase{0x1A30, 0x1EF0}, GlyphCase{0x5F30, 0x07B2}, GlyphCase{0x6030, 0x083F},
-                      GlyphCase{0x8030, 0x083F}, GlyphCase{0xFF30, 0x083F}, GlyphCase{0x0031, 0x0031},
-                      GlyphCase{0x1E41, 0x1E41}, GlyphCase{0x8FB3, 0x8FB3}, GlyphCase{0xFEFF, 0xFEFF},
-                      GlyphCase{0x00FF, 0x00FF}));
+INSTANTIATE_TEST_SUITE_P(RuleEdges, CellGlyph,
+                         ::testing::Values(GlyphCase{0x0000, 0x0020}, GlyphCase{0xFF00, 0x0020},
+                                           GlyphCase{0x1217, 0x0020}, GlyphCase{0xFF17, 0x0020},
+                                           GlyphCase{0x0018, 0x08B0}, GlyphCase{0xAB18, 0x08B0},
+                                           GlyphCase{0x0023, 0x08B0}, GlyphCase{0xFF23, 0x08B0},
+                                           GlyphCase{0x0019, 0x07B2}, GlyphCase{0x4422, 0x07B2},
+                                           GlyphCase{0x0024, 0x07B2}, GlyphCase{0x9925, 0x07B2},
+                                           GlyphCase{0x0026, 0x07B1}, GlyphCase{0x772F, 0x07B1},
+                                           GlyphCase{0x0030, 0x0AFE}, GlyphCase{0x1A30, 0x1EF0},
+                                           GlyphCase{0x5F30, 0x07B2}, GlyphCase{0x6030, 0x083F},
+                                           GlyphCase{0x8030, 0x083F}, GlyphCase{0xFF30, 0x083F},
+                                           GlyphCase{0x0031, 0x0031}, GlyphCase{0x1E41, 0x1E41},
+                                           GlyphCase{0x8FB3, 0x8FB3}, GlyphCase{0xFEFF, 0xFEFF},
+                                           GlyphCase{0x00FF, 0x00FF}));
 
 // The detail table, group by group: each row lists the details that share one glyph.
 struct DetailGroup {

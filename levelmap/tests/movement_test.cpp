@@ -96,44 +96,88 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     NearTheMargins, WorkedExamples,
     ::testing::Values(
-        MoveCase{{40, 0, 56, 10}, {{'T', 1}}, {40, 0, 72, 10}, "Tab origin 40 moves the cursor, map 112"},
+        MoveCase{{40, 0, 56, 10},
+                 {{'T', 1}},
+                 {40, 0, 72, 10},
+                 "Tab origin 40 moves the cursor, map 112"},
         MoveCase{{40, 0, 56, 10}, {{'T', 2}}, {40, 0, 79, 10}, "second Tab clamps, map 119"},
         MoveCase{{33, 0, 56, 10}, {{'T', 1}}, {33, 0, 72, 10}, "Tab origin 33 moves the cursor"},
         MoveCase{{32, 0, 56, 10}, {{'T', 1}}, {48, 0, 56, 10}, "Tab origin 32 scrolls"},
         MoveCase{{10, 0, 24, 10}, {{'S', 1}}, {10, 0, 8, 10}, "Shift+Tab origin 10, map 18"},
         MoveCase{{10, 0, 24, 10}, {{'S', 1}, {'L', 1}}, {9, 0, 8, 10}, "then Left scrolls, map 17"},
-        MoveCase{{10, 0, 24, 10}, {{'S', 1}, {'L', 1}, {'R', 1}}, {10, 0, 8, 10}, "then Right scrolls too"},
+        MoveCase{{10, 0, 24, 10},
+                 {{'S', 1}, {'L', 1}, {'R', 1}},
+                 {10, 0, 8, 10},
+                 "then Right scrolls too"},
         MoveCase{{0, 60, 40, 10}, {{'N', 1}}, {0, 68, 40, 10}, "PgDn origin 60, map 78"},
-        MoveCase{{0, 60, 40, 10}, {{'N', 2}}, {0, 68, 40, 18}, "second PgDn moves the cursor, map 86"},
+        MoveCase{
+            {0, 60, 40, 10}, {{'N', 2}}, {0, 68, 40, 18}, "second PgDn moves the cursor, map 86"},
         MoveCase{{0, 60, 40, 10}, {{'N', 3}}, {0, 68, 40, 19}, "third PgDn clamps, map 87"},
         MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 1}}, {0, 69, 40, 19}, "Down scrolls, map 88"},
         MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 2}}, {0, 70, 40, 19}, "Down scrolls, map 89"},
         MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 3}}, {0, 70, 40, 19}, "Down changes nothing"},
         MoveCase{{0, 5, 40, 10}, {{'P', 1}}, {0, 5, 40, 2}, "PgUp origin 5, map 7"},
-        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 1}}, {0, 6, 40, 2}, "Down in the top margin scrolls, map 8"},
-        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 1}, {'P', 1}}, {0, 6, 40, 0}, "PgUp clamps, map 6"}),
+        MoveCase{{0, 5, 40, 10},
+                 {{'P', 1}, {'D', 1}},
+                 {0, 6, 40, 2},
+                 "Down in the top margin scrolls, map 8"},
+        MoveCase{
+            {0, 5, 40, 10}, {{'P', 1}, {'D', 1}, {'P', 1}}, {0, 6, 40, 0}, "PgUp clamps, map 6"}),
     caseName<MoveCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     AwayFromTheMarginsEdge, WorkedExamples,
     ::testing::Values(
-        MoveCase{{40, 0, 50, 10}, {{'T', 1}}, {40, 0, 66, 10}, "Tab into the right margin, map 106"},
-        MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 40}}, {0, 0, 66, 10}, "40 Left scroll to origin 0, map 66"},
-        MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 41}}, {0, 0, 65, 10}, "the 41st Left moves the cursor"},
+        MoveCase{
+            {40, 0, 50, 10}, {{'T', 1}}, {40, 0, 66, 10}, "Tab into the right margin, map 106"},
+        MoveCase{{40, 0, 50, 10},
+                 {{'T', 1}, {'L', 40}},
+                 {0, 0, 66, 10},
+                 "40 Left scroll to origin 0, map 66"},
+        MoveCase{{40, 0, 50, 10},
+                 {{'T', 1}, {'L', 41}},
+                 {0, 0, 65, 10},
+                 "the 41st Left moves the cursor"},
         MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 43}}, {0, 0, 63, 10}, "and so do further Left"},
-        MoveCase{{5, 0, 30, 10}, {{'S', 1}}, {5, 0, 14, 10}, "Shift+Tab into the left margin, map 19"},
-        MoveCase{{5, 0, 30, 10}, {{'S', 1}, {'R', 43}}, {48, 0, 14, 10}, "43 Right scroll to 48, map 62"},
-        MoveCase{{5, 0, 30, 10}, {{'S', 1}, {'R', 44}}, {48, 0, 15, 10}, "the next Right moves the cursor, map 63"},
+        MoveCase{
+            {5, 0, 30, 10}, {{'S', 1}}, {5, 0, 14, 10}, "Shift+Tab into the left margin, map 19"},
+        MoveCase{{5, 0, 30, 10},
+                 {{'S', 1}, {'R', 43}},
+                 {48, 0, 14, 10},
+                 "43 Right scroll to 48, map 62"},
+        MoveCase{{5, 0, 30, 10},
+                 {{'S', 1}, {'R', 44}},
+                 {48, 0, 15, 10},
+                 "the next Right moves the cursor, map 63"},
         MoveCase{{5, 0, 14, 10}, {{'S', 1}}, {5, 0, 0, 10}, "Shift+Tab clamps, map 5"},
         MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}}, {16, 0, 0, 10}, "11 Right scroll to 16"},
-        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 1}}, {32, 0, 0, 10}, "Tab in the left margin scrolls"},
+        MoveCase{{5, 0, 14, 10},
+                 {{'S', 1}, {'R', 11}, {'T', 1}},
+                 {32, 0, 0, 10},
+                 "Tab in the left margin scrolls"},
         MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 2}}, {48, 0, 0, 10}, "and again"},
-        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 3}}, {48, 0, 16, 10}, "the third moves the cursor, map 64"},
-        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 65}}, {0, 70, 40, 2}, "65 Down in the top margin, map 72"},
-        MoveCase{{0, 5, 40, 10}, {{'P', 1}, {'D', 66}}, {0, 70, 40, 3}, "the next Down moves the cursor, map 73"},
-        MoveCase{{0, 65, 40, 10}, {{'N', 1}}, {0, 65, 40, 18}, "PgDn into the bottom margin, map 83"},
-        MoveCase{{0, 65, 40, 10}, {{'N', 1}, {'U', 65}}, {0, 0, 40, 18}, "65 Up scroll to row 0, map 18"},
-        MoveCase{{0, 65, 40, 10}, {{'N', 1}, {'U', 66}}, {0, 0, 40, 17}, "the next Up moves the cursor"}),
+        MoveCase{{5, 0, 14, 10},
+                 {{'S', 1}, {'R', 11}, {'T', 3}},
+                 {48, 0, 16, 10},
+                 "the third moves the cursor, map 64"},
+        MoveCase{{0, 5, 40, 10},
+                 {{'P', 1}, {'D', 65}},
+                 {0, 70, 40, 2},
+                 "65 Down in the top margin, map 72"},
+        MoveCase{{0, 5, 40, 10},
+                 {{'P', 1}, {'D', 66}},
+                 {0, 70, 40, 3},
+                 "the next Down moves the cursor, map 73"},
+        MoveCase{
+            {0, 65, 40, 10}, {{'N', 1}}, {0, 65, 40, 18}, "PgDn into the bottom margin, map 83"},
+        MoveCase{{0, 65, 40, 10},
+                 {{'N', 1}, {'U', 65}},
+                 {0, 0, 40, 18},
+                 "65 Up scroll to row 0, map 18"},
+        MoveCase{{0, 65, 40, 10},
+                 {{'N', 1}, {'U', 66}},
+                 {0, 0, 40, 17},
+                 "the next Up moves the cursor"}),
     caseName<MoveCase>);
 
 // From random valid views, random key sequences keep every invariant of the view.
@@ -166,8 +210,9 @@ TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
         ASSERT_EQ(v.cursorRow, before.cursorRow);
       }
       // The map position moves by the whole step, or the cursor stands at the window's edge.
-      const int moved = (v.originColumn + v.cursorColumn - before.originColumn - before.cursorColumn) +
-                        (v.originRow + v.cursorRow - before.originRow - before.cursorRow);
+      const int moved =
+          (v.originColumn + v.cursorColumn - before.originColumn - before.cursorColumn) +
+          (v.originRow + v.cursorRow - before.originRow - before.cursorRow);
       const int wanted = step.dx + step.dy;
       if (moved != wanted) {
         const bool atEdge = step.dx < 0   ? v.cursorColumn == 0
@@ -225,16 +270,18 @@ class MovementKeys : public ::testing::Test {
     const MapView& v = viewer.mapView;
     for (int r = 0; r < windowRows; ++r)
       for (int c = 0; c < windowColumns; ++c)
-        ASSERT_EQ(screenMemory.cells[r][c] & 0xFF, 'A' + ((v.originRow + r) * 3 + v.originColumn + c) % 26);
+        ASSERT_EQ(screenMemory.cells[r][c] & 0xFF,
+                  'A' + ((v.originRow + r) * 3 + v.originColumn + c) % 26);
     char position[16];
-    std::snprintf(position, sizeof position, "%03d, %02d", v.originColumn + v.cursorColumn, v.originRow + v.cursorRow);
+    std::snprintf(position, sizeof position, "%03d, %02d", v.originColumn + v.cursorColumn,
+                  v.originRow + v.cursorRow);
     EXPECT_EQ(fakeRowText(23, 68, 74), position);
   }
 };
 
 struct SharedKeyCase {
-  std::vector<int> typed;    // raw codes of an ordinary character
-  std::vector<int> movement; // the extended key, or key, it stands for
+  std::vector<int> typed;     // raw codes of an ordinary character
+  std::vector<int> movement;  // the extended key, or key, it stands for
   const char* what;
   friend void PrintTo(const SharedKeyCase& c, std::ostream* out) { *out << c.what; }
 };
@@ -244,12 +291,14 @@ class TypedCharacters : public MovementKeys, public ::testing::WithParamInterfac
 TEST_P(TypedCharacters, MoveTheCursorLikeTheirMovementKey) {
   const std::vector<int> setup = {0, 77, 0, 77, 0, 80, 0, 80, 9, 9, 0, 81};  // away from every edge
   std::vector<int> keys = setup;
-  for (int i = 0; i < 3; ++i) keys.insert(keys.end(), GetParam().movement.begin(), GetParam().movement.end());
+  for (int i = 0; i < 3; ++i)
+    keys.insert(keys.end(), GetParam().movement.begin(), GetParam().movement.end());
   runKeys(keys);
   const MapView byKey = viewer.mapView;
   SetUp();
   keys = setup;
-  for (int i = 0; i < 3; ++i) keys.insert(keys.end(), GetParam().typed.begin(), GetParam().typed.end());
+  for (int i = 0; i < 3; ++i)
+    keys.insert(keys.end(), GetParam().typed.begin(), GetParam().typed.end());
   runKeys(keys);
   EXPECT_EQ(viewer.mapView.originColumn, byKey.originColumn);
   EXPECT_EQ(viewer.mapView.originRow, byKey.originRow);
@@ -270,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(SameKeyValue, TypedCharacters,
                          caseName<SharedKeyCase>);
 
 TEST_F(MovementKeys, WindowAndStatusFollowEveryKeyAtOnce) {
-  const std::vector<std::vector<int>> keys = {{0, 77}, {0, 80}, {0, 81}, {0, 81}, {0, 81}, {9},     {9},
-                                              {9},     {9},     {0, 75}, {0, 73}, {0, 72}, {0, 15}, {0, 15}};
+  const std::vector<std::vector<int>> keys = {{0, 77}, {0, 80}, {0, 81}, {0, 81}, {0, 81},
+                                              {9},     {9},     {9},     {9},     {0, 75},
+                                              {0, 73}, {0, 72}, {0, 15}, {0, 15}};
   std::vector<int> typed;
   for (const auto& key : keys) {
     typed.insert(typed.end(), key.begin(), key.end());

@@ -16,7 +16,9 @@ constexpr std::size_t lineLength = 130;
 
 // Every kind of cell somewhere: cell (r, c) holds the value r * 128 + c, shifted so that the
 // detail and coloured kinds and the control-code glyphs (1, 21, 24, 25) all occur.
-MapCell craftedCell(int r, int c) { return static_cast<MapCell>((r * 128 + c) * 37 + r); }
+MapCell craftedCell(int r, int c) {
+  return static_cast<MapCell>((r * 128 + c) * 37 + r);
+}
 
 std::vector<std::uint8_t> craftedLevel() {
   std::vector<std::uint8_t> bytes;
@@ -43,11 +45,13 @@ class PrintoutTest : public ::testing::Test {
 
   static std::vector<std::uint8_t> expectedPrintout(char episode, char level, bool blank) {
     std::vector<std::uint8_t> bytes;
-    const std::string header = std::string("Vorn Tasil Map:  Episode ") + episode + "   Level " + level + "\r\n\n";
+    const std::string header =
+        std::string("Vorn Tasil Map:  Episode ") + episode + "   Level " + level + "\r\n\n";
     bytes.insert(bytes.end(), header.begin(), header.end());
     for (int r = 0; r < mapRows; ++r) {
       for (int c = 0; c < mapColumns; ++c)
-        bytes.push_back(blank ? ' ' : static_cast<std::uint8_t>(cellGlyph(craftedCell(r, c)) & 0xFF));
+        bytes.push_back(blank ? ' '
+                              : static_cast<std::uint8_t>(cellGlyph(craftedCell(r, c)) & 0xFF));
       bytes.push_back('\r');
       bytes.push_back('\n');
     }
@@ -60,7 +64,8 @@ TEST_F(PrintoutTest, HoldsTheHeaderNinetyMapLinesAndAFormFeed) {
   runKeys({'P'});
   const std::vector<std::uint8_t>& out = fakePrinted();
   ASSERT_EQ(out.size(), printoutLength);
-  EXPECT_EQ(std::string(out.begin(), out.begin() + headerLength), "Vorn Tasil Map:  Episode 1   Level 1\r\n\n");
+  EXPECT_EQ(std::string(out.begin(), out.begin() + headerLength),
+            "Vorn Tasil Map:  Episode 1   Level 1\r\n\n");
   for (int r = 0; r < mapRows; ++r) {
     const std::size_t line = headerLength + lineLength * r;
     for (int c = 0; c < mapColumns; ++c) {
@@ -72,12 +77,14 @@ TEST_F(PrintoutTest, HoldsTheHeaderNinetyMapLinesAndAFormFeed) {
     ASSERT_EQ(out[line + 129], '\n');
   }
   EXPECT_EQ(out.back(), '\f');
-  EXPECT_EQ(fakePrinterFinishes(), 1) << "the printout reaches the device before the viewer goes on";
+  EXPECT_EQ(fakePrinterFinishes(), 1)
+      << "the printout reaches the device before the viewer goes on";
 }
 
 TEST_F(PrintoutTest, PassesControlCodeGlyphsAndKindBytesThrough) {
   std::vector<std::uint8_t> bytes(2 * mapRows * mapColumns, 0);
-  const std::uint8_t cells[][2] = {{50, 0x30}, {28, 0x30}, {44, 0x30}, {89, 0x30}, {0x1E, 0x41}, {0x8F, 0xB3}, {0x12, 0x05}, {0x99, 0x30}};
+  const std::uint8_t cells[][2] = {{50, 0x30},   {28, 0x30},   {44, 0x30},   {89, 0x30},
+                                   {0x1E, 0x41}, {0x8F, 0xB3}, {0x12, 0x05}, {0x99, 0x30}};
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     bytes[2 * i] = cells[i][0];
     bytes[2 * i + 1] = cells[i][1];
@@ -86,7 +93,8 @@ TEST_F(PrintoutTest, PassesControlCodeGlyphsAndKindBytesThrough) {
   runKeys({'p'});
   const std::uint8_t expected[] = {1, 21, 24, 25, 'A', 0xB3, ' ', '?'};
   ASSERT_EQ(fakePrinted().size(), printoutLength);
-  EXPECT_EQ(std::vector<std::uint8_t>(fakePrinted().begin() + headerLength, fakePrinted().begin() + headerLength + 8),
+  EXPECT_EQ(std::vector<std::uint8_t>(fakePrinted().begin() + headerLength,
+                                      fakePrinted().begin() + headerLength + 8),
             std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
 }
 
@@ -130,7 +138,8 @@ TEST_F(PrintoutTest, LeavesTheViewAndTheScreenAsTheyWere) {
   fakeFailPrinter(true);
   runKeys({0, 77, 0, 80, 9, 'P'});
   EXPECT_TRUE(fakePrinted().empty());
-  EXPECT_EQ(fakePrinterFinishes(), 1) << "a printer that refuses every write still gets the whole printout";
+  EXPECT_EQ(fakePrinterFinishes(), 1)
+      << "a printer that refuses every write still gets the whole printout";
   EXPECT_EQ(std::memcmp(&viewer.mapView, &view, sizeof view), 0);
   EXPECT_EQ(std::memcmp(screenMemory.cells, before.cells, sizeof before.cells), 0);
   EXPECT_EQ(screenMemory.cursorColumn, before.cursorColumn);

@@ -16,9 +16,12 @@ constexpr std::size_t fullLength = 2 * mapRows * mapColumns;
 constexpr int extended = 0;  // the code before a scan code
 constexpr int esc = 27;
 
-const std::string statusAtStart = "Episode: 1    Level: 1                              Position: 040, 10";
+const std::string statusAtStart =
+    "Episode: 1    Level: 1                              Position: 040, 10";
 
-ScreenCell cellAt(int row, int column) { return screenMemory.cells[row - 1][column - 1]; }
+ScreenCell cellAt(int row, int column) {
+  return screenMemory.cells[row - 1][column - 1];
+}
 
 // A level whose cell at map row r, column c is the letter 'A' + (r + c) % 26 in attribute r % 16.
 std::vector<std::uint8_t> letterLevel() {
@@ -61,7 +64,8 @@ class ViewerTest : public ::testing::Test {
   void expectWindowShows(int originRow, int originColumn) {
     for (int r = 0; r < windowRows; ++r)
       for (int c = 0; c < windowColumns; ++c)
-        ASSERT_EQ(screenMemory.cells[r][c], letterCell(originRow + r, originColumn + c)) << r << "," << c;
+        ASSERT_EQ(screenMemory.cells[r][c], letterCell(originRow + r, originColumn + c))
+            << r << "," << c;
   }
 };
 
@@ -70,13 +74,14 @@ TEST_F(ViewerTest, StartUpShowsTitleStatusHelpAndTheLevel) {
   runUntilKeysEnd({});
   EXPECT_EQ(fakeRowText(21, 6, 33), "Vorn Tasil Level Mapper V1.0");
   EXPECT_EQ(fakeRowText(23, 6, 74), statusAtStart);
-  EXPECT_EQ(fakeRowText(25, 6, 74),
-            "Esc = Quit \xB3 \x18 \x19 \x1A \x1B PgUp PgDn --> <-- \xB3 L = Select Level \xB3 P = Print");
+  EXPECT_EQ(
+      fakeRowText(25, 6, 74),
+      "Esc = Quit \xB3 \x18 \x19 \x1A \x1B PgUp PgDn --> <-- \xB3 L = Select Level \xB3 P = Print");
   for (int row = 21; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
       ASSERT_EQ(cellAt(row, column) >> 8, 0x1F) << "row " << row << " column " << column;
-      const bool text =
-          (row == 21 && column >= 6 && column <= 33) || ((row == 23 || row == 25) && column >= 6 && column <= 74);
+      const bool text = (row == 21 && column >= 6 && column <= 33) ||
+                        ((row == 23 || row == 25) && column >= 6 && column <= 74);
       if (!text) {
         ASSERT_EQ(cellAt(row, column) & 0xFF, ' ') << "row " << row << " column " << column;
       }
@@ -91,13 +96,15 @@ TEST_F(ViewerTest, StartUpWithoutALevelFileShowsABlackWindowAtTheOrigin) {
   runUntilKeysEnd({});
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c) ASSERT_EQ(screenMemory.cells[r][c], 0x0020);
-  EXPECT_EQ(fakeRowText(23, 6, 74), "Episode: 1    Level: 1                              Position: 000, 00");
+  EXPECT_EQ(fakeRowText(23, 6, 74),
+            "Episode: 1    Level: 1                              Position: 000, 00");
 }
 
 TEST_F(ViewerTest, FlickerCyclesTheCursorCellThroughFourDarkBackgrounds) {
   fakeFile("worldal1.vt1", letterLevel());
   runUntilKeysEnd({idle, idle});
-  EXPECT_EQ(screenMemory.cells[10][40], letterCell(10, 40)) << "the cell is restored after each cycle";
+  EXPECT_EQ(screenMemory.cells[10][40], letterCell(10, 40))
+      << "the cell is restored after each cycle";
   EXPECT_EQ(fakeFlickerPolls(), 3);
 
   // One cycle by itself: five writes, the last one the cell as it was.
@@ -131,18 +138,19 @@ TEST_P(ReadKeyCode, NormalisesTheRawKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadKeyCode,
-    ::testing::Values(KeyCase{{'L'}, 76, "L"}, KeyCase{{'l'}, 76, "l upper-cased"}, KeyCase{{'a'}, 65, "a"},
-                      KeyCase{{'z'}, 90, "z"}, KeyCase{{'{'}, 123, "past z"}, KeyCase{{'`'}, 96, "before a"},
-                      KeyCase{{esc}, 27, "Esc"}, KeyCase{{9}, 9, "Tab"}, KeyCase{{127}, 127, "DEL"},
-                      KeyCase{{128}, -128, "code 128"}, KeyCase{{175}, -81, "code 175 as PgDn"},
-                      KeyCase{{255}, -1, "code 255"}, KeyCase{{extended, 72}, -72, "Up"},
-                      KeyCase{{extended, 81}, -81, "PgDn"}, KeyCase{{extended, 15}, -15, "Shift+Tab"},
-                      KeyCase{{extended, 59}, -59, "F1"}, KeyCase{{extended, 0}, 0, "scan code 0"},
-                      KeyCase{{extended, 148}, 76, "scan 148 as L"}, KeyCase{{extended, 144}, 80, "scan 144 as P"},
-                      KeyCase{{extended, 128}, -128, "scan 128"}, KeyCase{{extended, 129}, 127, "scan 129"},
-                      KeyCase{{extended, 255}, 1, "scan 255"},
-                      KeyCase{{extended, 159}, 65, "scan 159 gives a, upper-cased"},
-                      KeyCase{{extended, 134}, 90, "scan 134 gives z, upper-cased"}),
+    ::testing::Values(
+        KeyCase{{'L'}, 76, "L"}, KeyCase{{'l'}, 76, "l upper-cased"}, KeyCase{{'a'}, 65, "a"},
+        KeyCase{{'z'}, 90, "z"}, KeyCase{{'{'}, 123, "past z"}, KeyCase{{'`'}, 96, "before a"},
+        KeyCase{{esc}, 27, "Esc"}, KeyCase{{9}, 9, "Tab"}, KeyCase{{127}, 127, "DEL"},
+        KeyCase{{128}, -128, "code 128"}, KeyCase{{175}, -81, "code 175 as PgDn"},
+        KeyCase{{255}, -1, "code 255"}, KeyCase{{extended, 72}, -72, "Up"},
+        KeyCase{{extended, 81}, -81, "PgDn"}, KeyCase{{extended, 15}, -15, "Shift+Tab"},
+        KeyCase{{extended, 59}, -59, "F1"}, KeyCase{{extended, 0}, 0, "scan code 0"},
+        KeyCase{{extended, 148}, 76, "scan 148 as L"},
+        KeyCase{{extended, 144}, 80, "scan 144 as P"}, KeyCase{{extended, 128}, -128, "scan 128"},
+        KeyCase{{extended, 129}, 127, "scan 129"}, KeyCase{{extended, 255}, 1, "scan 255"},
+        KeyCase{{extended, 159}, 65, "scan 159 gives a, upper-cased"},
+        KeyCase{{extended, 134}, 90, "scan 134 gives z, upper-cased"}),
     caseName<KeyCase>);
 
 TEST_F(ViewerTest, UnknownKeysOnlyRepaintTheWindowAndStatus) {
@@ -176,7 +184,8 @@ TEST_F(ViewerTest, EscClearsTheScreenInWhiteOnBlueAndEndsTheLoop) {
 
 TEST_F(ViewerTest, CommandTableHoldsEachKeyValueOnce) {
   std::set<int> values;
-  for (int i = 0; i < commandCount; ++i) EXPECT_TRUE(values.insert(commandTable[i].keyValue).second);
+  for (int i = 0; i < commandCount; ++i)
+    EXPECT_TRUE(values.insert(commandTable[i].keyValue).second);
   EXPECT_TRUE(values.count(27));
   EXPECT_TRUE(values.count(76));
 }
@@ -208,18 +217,19 @@ TEST_P(LevelPrompt, AcceptsOnlyEpisodesAndLevelsAndAlwaysReloads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LevelPrompt,
-    ::testing::Values(PromptCase{{'2', 'C'}, '2', 'C', "worldalC.vt2", "2 C"},
-                      PromptCase{{'3', 'b'}, '3', 'B', "worldalB.vt3", "lower-case b"},
-                      PromptCase{{'1', '9'}, '1', '9', "worldal9.vt1", "1 9"},
-                      PromptCase{{'0', '4'}, '1', '4', "worldal4.vt1", "episode 0 refused"},
-                      PromptCase{{'4', 'a'}, '1', 'A', "worldalA.vt1", "episode 4 refused"},
-                      PromptCase{{'D', 'D'}, '1', '1', "worldal1.vt1", "D refused twice"},
-                      PromptCase{{esc, '0'}, '1', '1', "worldal1.vt1", "Esc and 0 refused"},
-                      PromptCase{{'2', 'd'}, '2', '1', "worldal1.vt2", "level d refused"},
-                      PromptCase{{extended, 49, extended, 65}, '1', 'A', "worldalA.vt1", "scan 49, F7"},
-                      PromptCase{{'2', extended, 66}, '2', 'B', "worldalB.vt2", "F8"},
-                      PromptCase{{'3', extended, 67}, '3', 'C', "worldalC.vt3", "F9"},
-                      PromptCase{{extended, 72, extended, 80}, '1', '1', "worldal1.vt1", "arrows refused"}),
+    ::testing::Values(
+        PromptCase{{'2', 'C'}, '2', 'C', "worldalC.vt2", "2 C"},
+        PromptCase{{'3', 'b'}, '3', 'B', "worldalB.vt3", "lower-case b"},
+        PromptCase{{'1', '9'}, '1', '9', "worldal9.vt1", "1 9"},
+        PromptCase{{'0', '4'}, '1', '4', "worldal4.vt1", "episode 0 refused"},
+        PromptCase{{'4', 'a'}, '1', 'A', "worldalA.vt1", "episode 4 refused"},
+        PromptCase{{'D', 'D'}, '1', '1', "worldal1.vt1", "D refused twice"},
+        PromptCase{{esc, '0'}, '1', '1', "worldal1.vt1", "Esc and 0 refused"},
+        PromptCase{{'2', 'd'}, '2', '1', "worldal1.vt2", "level d refused"},
+        PromptCase{{extended, 49, extended, 65}, '1', 'A', "worldalA.vt1", "scan 49, F7"},
+        PromptCase{{'2', extended, 66}, '2', 'B', "worldalB.vt2", "F8"},
+        PromptCase{{'3', extended, 67}, '3', 'C', "worldalC.vt3", "F9"},
+        PromptCase{{extended, 72, extended, 80}, '1', '1', "worldal1.vt1", "arrows refused"}),
     caseName<PromptCase>);
 
 TEST_F(ViewerTest, LowerCaseLOpensThePromptToo) {
@@ -266,7 +276,8 @@ TEST_F(ViewerTest, MissingLevelAtThePromptBlacksTheWindowAndKeepsTheCursor) {
     for (int c = 0; c < windowColumns; ++c) ASSERT_EQ(screenMemory.cells[r][c], 0x0020);
   EXPECT_EQ(viewer.mapView.originColumn, 5);
   EXPECT_EQ(viewer.mapView.cursorRow, 8);
-  EXPECT_EQ(fakeRowText(23, 6, 74), "Episode: 2    Level: C                              Position: 012, 14");
+  EXPECT_EQ(fakeRowText(23, 6, 74),
+            "Episode: 2    Level: C                              Position: 012, 14");
 }
 
 // Text output: control codes act, every other code draws, the screen wraps and scrolls.
@@ -278,7 +289,9 @@ TEST_F(ViewerTest, TextOutputDrawsArrowsAndActsOnlyOnFourCodes) {
   EXPECT_EQ(fakeRowText(1, 1, 5), "\x18\x19\x1A\x1B\xB3");
   EXPECT_EQ(screenMemory.cursorColumn, 6);
   writeFormatted("ab\bc\rd");
-  EXPECT_EQ(fakeRowText(1, 1, 8), "d\x19\x1A\x1B\xB3" "ac ");
+  EXPECT_EQ(fakeRowText(1, 1, 8),
+            "d\x19\x1A\x1B\xB3"
+            "ac ");
   writeFormatted("\n");
   EXPECT_EQ(screenMemory.cursorRow, 2);
   EXPECT_EQ(screenMemory.cursorColumn, 2);

@@ -12,49 +12,43 @@ namespace fake {
 
 State state;
 
-void reset()
-{
-    state = State{};
+void reset() {
+  state = State{};
 }
 
-void failStep(Step step, int occurrence, int code)
-{
-    state.failingStep = step;
-    state.failingOccurrence = occurrence;
-    state.failingCode = code;
+void failStep(Step step, int occurrence, int code) {
+  state.failingStep = step;
+  state.failingOccurrence = occurrence;
+  state.failingCode = code;
 }
 
-int run()
-{
-    try {
-        platform::exitProgram(runSlotpatch());
-    } catch (const Exit& exit) {
-        return exit.status;
-    }
+int run() {
+  try {
+    platform::exitProgram(runSlotpatch());
+  } catch (const Exit& exit) {
+    return exit.status;
+  }
 }
 
 namespace {
 
-[[noreturn]] void userBreak()
-{
-    state.screen += "^C\r\n";
-    throw Exit{255};
+[[noreturn]] void userBreak() {
+  state.screen += "^C\r\n";
+  throw Exit{255};
 }
 
-void actOnBreak()
-{
-    if (state.breakRequested)
-        userBreak();
+void actOnBreak() {
+  if (state.breakRequested) userBreak();
 }
 
 // Logs the step and gives the injected failure's code when this is the failing call.
-int step(Step which, const std::string& name = "")
-{
-    state.steps.push_back(LoggedStep{which, name});
-    int count = ++state.stepCounts[static_cast<int>(which)];
-    if (state.failingOccurrence != 0 && state.failingStep == which && state.failingOccurrence == count)
-        return state.failingCode;
-    return 0;
+int step(Step which, const std::string& name = "") {
+  state.steps.push_back(LoggedStep{which, name});
+  int count = ++state.stepCounts[static_cast<int>(which)];
+  if (state.failingOccurrence != 0 && state.failingStep == which &&
+      state.failingOccurrence == count)
+    return state.failingCode;
+  return 0;
 }
 
 }  // namespace
@@ -67,125 +61,103 @@ using fake::state;
 
 void consoleOpen() {}
 
-void consoleClear()
-{
-    state.screen.clear();
-    ++state.clears;
+void consoleClear() {
+  state.screen.clear();
+  ++state.clears;
 }
 
-void consoleWrite(const char* text)
-{
-    fake::actOnBreak();
-    state.screen += text;
+void consoleWrite(const char* text) {
+  fake::actOnBreak();
+  state.screen += text;
 }
 
-void consoleEndLine()
-{
-    fake::actOnBreak();
-    state.screen += "\r\n";
+void consoleEndLine() {
+  fake::actOnBreak();
+  state.screen += "\r\n";
 }
 
-int consoleReadLine(char* line, int capacity)
-{
-    fake::actOnBreak();
-    LineEditor editor;
-    lineEditorReset(editor);
-    for (;;) {
-        LineEvent event{};
-        if (state.nextKey < state.keys.size())
-            event = lineEditorFeed(editor, static_cast<unsigned char>(state.keys[state.nextKey++]));
-        else if (lineEditorAwaitsSequence(editor))
-            event = lineEditorIdle(editor);
-        else
-            event = lineEditorFeed(editor, '\r');
-        state.screen.erase(state.screen.size() - static_cast<std::size_t>(event.eraseBytes));
-        state.screen.append(editor.line + editor.size - event.echoBytes, static_cast<std::size_t>(event.echoBytes));
-        if (event.userBreak)
-            fake::userBreak();
-        if (event.enter)
-            break;
-    }
-    state.screen += "\r\n";
-    state.breakRequested = state.breakAfterLine;
-    int size = editor.size < capacity - 1 ? editor.size : capacity - 1;
-    std::memcpy(line, editor.line, static_cast<std::size_t>(size));
-    line[size] = '\0';
-    return size;
+int consoleReadLine(char* line, int capacity) {
+  fake::actOnBreak();
+  LineEditor editor;
+  lineEditorReset(editor);
+  for (;;) {
+    LineEvent event{};
+    if (state.nextKey < state.keys.size())
+      event = lineEditorFeed(editor, static_cast<unsigned char>(state.keys[state.nextKey++]));
+    else if (lineEditorAwaitsSequence(editor))
+      event = lineEditorIdle(editor);
+    else
+      event = lineEditorFeed(editor, '\r');
+    state.screen.erase(state.screen.size() - static_cast<std::size_t>(event.eraseBytes));
+    state.screen.append(editor.line + editor.size - event.echoBytes,
+                        static_cast<std::size_t>(event.echoBytes));
+    if (event.userBreak) fake::userBreak();
+    if (event.enter) break;
+  }
+  state.screen += "\r\n";
+  state.breakRequested = state.breakAfterLine;
+  int size = editor.size < capacity - 1 ? editor.size : capacity - 1;
+  std::memcpy(line, editor.line, static_cast<std::size_t>(size));
+  line[size] = '\0';
+  return size;
 }
 
-void pause(int milliseconds)
-{
-    state.pauses.push_back(milliseconds);
-    if (state.breakInPause)
-        state.breakRequested = true;
+void pause(int milliseconds) {
+  state.pauses.push_back(milliseconds);
+  if (state.breakInPause) state.breakRequested = true;
 }
 
-int fileOpenExisting(const char* name)
-{
-    if (int code = fake::step(fake::Step::openExisting, name); code != 0)
-        return code;
-    if (state.files.count(name) == 0)
-        return ENOENT;
-    state.openName = name;
-    state.openForWriting = false;
-    state.readAt = 0;
-    return 0;
+int fileOpenExisting(const char* name) {
+  if (int code = fake::step(fake::Step::openExisting, name); code != 0) return code;
+  if (state.files.count(name) == 0) return ENOENT;
+  state.openName = name;
+  state.openForWriting = false;
+  state.readAt = 0;
+  return 0;
 }
 
-int fileReadByte(unsigned char& byte)
-{
-    if (int code = fake::step(fake::Step::readByte); code != 0)
-        return code;
-    const std::vector<unsigned char>& file = state.files[state.openName];
-    if (state.readAt >= file.size())
-        return endOfFile;
-    byte = file[state.readAt++];
-    return 0;
+int fileReadByte(unsigned char& byte) {
+  if (int code = fake::step(fake::Step::readByte); code != 0) return code;
+  const std::vector<unsigned char>& file = state.files[state.openName];
+  if (state.readAt >= file.size()) return endOfFile;
+  byte = file[state.readAt++];
+  return 0;
 }
 
-int fileClose()
-{
-    if (int code = fake::step(fake::Step::close); code != 0)
-        return code;
-    if (state.openForWriting) {
-        std::vector<unsigned char>& file = state.files[state.openName];
-        if (file.size() < state.written.size())
-            file.resize(state.written.size());
-        std::copy(state.written.begin(), state.written.end(), file.begin());
-    }
-    state.openName.clear();
-    return 0;
+int fileClose() {
+  if (int code = fake::step(fake::Step::close); code != 0) return code;
+  if (state.openForWriting) {
+    std::vector<unsigned char>& file = state.files[state.openName];
+    if (file.size() < state.written.size()) file.resize(state.written.size());
+    std::copy(state.written.begin(), state.written.end(), file.begin());
+  }
+  state.openName.clear();
+  return 0;
 }
 
-int fileOpenForWriting(const char* name)
-{
-    if (int code = fake::step(fake::Step::openForWriting, name); code != 0)
-        return code;
-    state.files[name];
-    state.openName = name;
-    state.openForWriting = true;
-    state.written.clear();
-    return 0;
+int fileOpenForWriting(const char* name) {
+  if (int code = fake::step(fake::Step::openForWriting, name); code != 0) return code;
+  state.files[name];
+  state.openName = name;
+  state.openForWriting = true;
+  state.written.clear();
+  return 0;
 }
 
-int fileWriteByte(unsigned char byte)
-{
-    if (int code = fake::step(fake::Step::writeByte); code != 0)
-        return code;
-    state.written.push_back(byte);
-    return 0;
+int fileWriteByte(unsigned char byte) {
+  if (int code = fake::step(fake::Step::writeByte); code != 0) return code;
+  state.written.push_back(byte);
+  return 0;
 }
 
-void writeReport(const char* text)
-{
-    fake::actOnBreak();
-    state.report += text;
+void writeReport(const char* text) {
+  fake::actOnBreak();
+  state.report += text;
 }
 
-void exitProgram(int status)
-{
-    fake::actOnBreak();
-    throw fake::Exit{status};
+void exitProgram(int status) {
+  fake::actOnBreak();
+  throw fake::Exit{status};
 }
 
 }  // namespace platform

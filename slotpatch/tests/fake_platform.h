@@ -1,4 +1,5 @@
-// The in-memory platform for unit tests: scripted keys, the screen as text, files in a map, injected failures.
+// The in-memory platform for unit tests: scripted keys, the screen as text, files in a map,
+// injected failures.
 #pragma once
 
 #include <map>
@@ -11,34 +12,34 @@ enum class Step { openExisting, readByte, close, openForWriting, writeByte };
 
 // Thrown where the real program would end, so a test gets the exit status back.
 struct Exit {
-    int status;
+  int status;
 };
 
 struct LoggedStep {
-    Step step;
-    std::string name;  // for the opens
+  Step step;
+  std::string name;  // for the opens
 };
 
 struct State {
-    std::string keys;  // what the user types; once used up, the line ends
-    std::size_t nextKey;
-    std::string screen;  // what the screen shows since the last clear, line ends as "\r\n"
-    int clears;
-    std::string report;  // standard output
-    std::vector<int> pauses;
-    std::map<std::string, std::vector<unsigned char>> files;
-    std::vector<LoggedStep> steps;
-    Step failingStep;
-    int failingOccurrence;  // 0: nothing fails
-    int failingCode;
-    int stepCounts[5];
-    bool breakAfterLine;   // Ctrl-C pressed right after Enter
-    bool breakInPause;     // Ctrl-C pressed during the pause
-    bool breakRequested;
-    std::string openName;
-    bool openForWriting;
-    std::size_t readAt;
-    std::vector<unsigned char> written;  // held until the close, as the real write-back does
+  std::string keys;  // what the user types; once used up, the line ends
+  std::size_t nextKey;
+  std::string screen;  // what the screen shows since the last clear, line ends as "\r\n"
+  int clears;
+  std::string report;  // standard output
+  std::vector<int> pauses;
+  std::map<std::string, std::vector<unsigned char>> files;
+  std::vector<LoggedStep> steps;
+  Step failingStep;
+  int failingOccurrence;  // 0: nothing fails
+  int failingCode;
+  int stepCounts[5];
+  bool breakAfterLine;  // Ctrl-C pressed right after Enter
+  bool breakInPause;    // Ctrl-C pressed during the pause
+  bool breakRequested;
+  std::string openName;
+  bool openForWriting;
+  std::size_t readAt;
+  std::vector<unsigned char> written;  // held until the close, as the real write-back does
 };
 
 extern State state;

@@ -22,80 +22,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<unsigned char> bytes(std::size_t size, unsigned char seed)
-{
-    std::vector<unsigned char> data(size);
-    for (std::size_t i = 0; i < size; ++i)
-        data[i] = static_cast<unsigned char>(seed + i * 13);
-    return data;
+std::vector<unsigned char> bytes(std::size_t size, unsigned char seed) {
+  std::vector<unsigned char> data(size);
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<unsigned char>(seed + i * 13);
+  return data;
 }
 
-void writeFile(const fs::path& path, const std::vector<unsigned char>& data)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+void writeFile(const fs::path& path, const std::vector<unsigned char>& data) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-std::vector<unsigned char> readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+std::vector<unsigned char> readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
 // The record the patcher would write: the first 92 bytes with offsets 50 and 52 set.
-std::vector<unsigned char> patchedRecord(std::vector<unsigned char> data)
-{
-    data.resize(92);
-    data[50] = 255;
-    data[52] = 255;
-    return data;
+std::vector<unsigned char> patchedRecord(std::vector<unsigned char> data) {
+  data.resize(92);
+  data[50] = 255;
+  data[52] = 255;
+  return data;
 }
 
-int writeBack(const char* name, const std::vector<unsigned char>& record)
-{
-    if (int code = platform::fileOpenForWriting(name); code != 0)
-        return code;
-    for (unsigned char byte : record)
-        if (int code = platform::fileWriteByte(byte); code != 0)
-            return code;
-    return platform::fileClose();
+int writeBack(const char* name, const std::vector<unsigned char>& record) {
+  if (int code = platform::fileOpenForWriting(name); code != 0) return code;
+  for (unsigned char byte : record)
+    if (int code = platform::fileWriteByte(byte); code != 0) return code;
+  return platform::fileClose();
 }
 
 class PosixFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/slotpatch-posix-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        previous = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    // Opens as the first step does and gives the first byte, or the failure's code negated.
-    int firstByteOf(const char* name)
-    {
-        if (int code = platform::fileOpenExisting(name); code != 0)
-            return -code;
-        unsigned char byte = 0;
-        int code = platform::fileReadByte(byte);
-        platform::fileClose();
-        return code == 0 ? byte : -1000;
-    }
-    fs::path dir;
-    fs::path previous;
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/slotpatch-posix-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    previous = fs::current_path();
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir);
+  }
+  // Opens as the first step does and gives the first byte, or the failure's code negated.
+  int firstByteOf(const char* name) {
+    if (int code = platform::fileOpenExisting(name); code != 0) return -code;
+    unsigned char byte = 0;
+    int code = platform::fileReadByte(byte);
+    platform::fileClose();
+    return code == 0 ? byte : -1000;
+  }
+  fs::path dir;
+  fs::path previous;
 };
 
 struct MatchCase {
-    const char* name;
-    std::vector<std::string> files;  // each holds its index as its one byte
-    const char* asked;
-    int expected;  // index of the file opened, or the error negated
+  const char* name;
+  std::vector<std::string> files;  // each holds its index as its one byte
+  const char* asked;
+  int expected;  // index of the file opened, or the error negated
 };
 
 const MatchCase matchCases[] = {
@@ -113,136 +101,128 @@ const MatchCase matchCases[] = {
 
 class NameMatching : public PosixFiles, public testing::WithParamInterface<MatchCase> {};
 
-TEST_P(NameMatching, OpensTheRightFile)
-{
-    const MatchCase& c = GetParam();
-    for (std::size_t i = 0; i < c.files.size(); ++i) {
-        fs::path path = dir / c.files[i];
-        fs::create_directories(path.parent_path());
-        writeFile(path, {static_cast<unsigned char>(i)});
-    }
-    EXPECT_EQ(firstByteOf(c.asked), c.expected);
+TEST_P(NameMatching, OpensTheRightFile) {
+  const MatchCase& c = GetParam();
+  for (std::size_t i = 0; i < c.files.size(); ++i) {
+    fs::path path = dir / c.files[i];
+    fs::create_directories(path.parent_path());
+    writeFile(path, {static_cast<unsigned char>(i)});
+  }
+  EXPECT_EQ(firstByteOf(c.asked), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameMatching, testing::ValuesIn(matchCases),
-                         [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<MatchCase>& info) {
+                           return info.param.name;
+                         });
 
-TEST_F(PosixFiles, ReadOnlyFileIsRefusedEvenToRoot)
-{
-    writeFile(dir / "saved1.ck1", bytes(92, 1));
-    fs::permissions(dir / "saved1.ck1", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(platform::fileOpenExisting("saved1.ck1"), EACCES);
+TEST_F(PosixFiles, ReadOnlyFileIsRefusedEvenToRoot) {
+  writeFile(dir / "saved1.ck1", bytes(92, 1));
+  fs::permissions(dir / "saved1.ck1",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(platform::fileOpenExisting("saved1.ck1"), EACCES);
 }
 
-TEST_F(PosixFiles, FolderIsRefused)
-{
-    fs::create_directory(dir / "saved1.ck1");
-    EXPECT_EQ(platform::fileOpenExisting("saved1.ck1"), EISDIR);
+TEST_F(PosixFiles, FolderIsRefused) {
+  fs::create_directory(dir / "saved1.ck1");
+  EXPECT_EQ(platform::fileOpenExisting("saved1.ck1"), EISDIR);
 }
 
-TEST_F(PosixFiles, ReadsBytesInOrderThenEndOfFile)
-{
-    writeFile(dir / "saved1.ck1", {10, 20});
-    ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
-    unsigned char byte = 0;
-    EXPECT_EQ(platform::fileReadByte(byte), 0);
-    EXPECT_EQ(byte, 10);
-    EXPECT_EQ(platform::fileReadByte(byte), 0);
-    EXPECT_EQ(byte, 20);
-    EXPECT_EQ(platform::fileReadByte(byte), platform::endOfFile);
-    EXPECT_EQ(platform::fileReadByte(byte), platform::endOfFile);
-    EXPECT_EQ(platform::fileClose(), 0);
+TEST_F(PosixFiles, ReadsBytesInOrderThenEndOfFile) {
+  writeFile(dir / "saved1.ck1", {10, 20});
+  ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
+  unsigned char byte = 0;
+  EXPECT_EQ(platform::fileReadByte(byte), 0);
+  EXPECT_EQ(byte, 10);
+  EXPECT_EQ(platform::fileReadByte(byte), 0);
+  EXPECT_EQ(byte, 20);
+  EXPECT_EQ(platform::fileReadByte(byte), platform::endOfFile);
+  EXPECT_EQ(platform::fileReadByte(byte), platform::endOfFile);
+  EXPECT_EQ(platform::fileClose(), 0);
 }
 
-TEST_F(PosixFiles, WriteBackKeepsTailPermissionsOwnerAndLinks)
-{
-    fs::path save = dir / "saved1.ck1";
-    std::vector<unsigned char> old = bytes(500, 7);
-    writeFile(save, old);
-    fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(chown(save.c_str(), 65534, 65534), 0);
-    }
-    fs::create_hard_link(save, dir / "hardlink.ck1");
-    fs::create_symlink("saved1.ck1", dir / "saved2.ck1");
-    struct stat before{};
-    ASSERT_EQ(stat(save.c_str(), &before), 0);
+TEST_F(PosixFiles, WriteBackKeepsTailPermissionsOwnerAndLinks) {
+  fs::path save = dir / "saved1.ck1";
+  std::vector<unsigned char> old = bytes(500, 7);
+  writeFile(save, old);
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(save.c_str(), 65534, 65534), 0);
+  }
+  fs::create_hard_link(save, dir / "hardlink.ck1");
+  fs::create_symlink("saved1.ck1", dir / "saved2.ck1");
+  struct stat before {};
+  ASSERT_EQ(stat(save.c_str(), &before), 0);
 
-    ASSERT_EQ(writeBack("saved2.ck1", patchedRecord(old)), 0);
+  ASSERT_EQ(writeBack("saved2.ck1", patchedRecord(old)), 0);
 
-    std::vector<unsigned char> expected = old;
-    expected[50] = 255;
-    expected[52] = 255;
-    EXPECT_EQ(readFile(save), expected);
-    EXPECT_EQ(readFile(dir / "hardlink.ck1"), expected);
-    EXPECT_TRUE(fs::is_symlink(dir / "saved2.ck1"));
-    struct stat after{};
-    ASSERT_EQ(stat(save.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 2u);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
+  std::vector<unsigned char> expected = old;
+  expected[50] = 255;
+  expected[52] = 255;
+  EXPECT_EQ(readFile(save), expected);
+  EXPECT_EQ(readFile(dir / "hardlink.ck1"), expected);
+  EXPECT_TRUE(fs::is_symlink(dir / "saved2.ck1"));
+  struct stat after {};
+  ASSERT_EQ(stat(save.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
-TEST_F(PosixFiles, WriteBackGoesToTheCaseMatchedFile)
-{
-    writeFile(dir / "SAVED1.CK1", bytes(92, 3));
-    ASSERT_EQ(writeBack("saved1.ck1", patchedRecord(bytes(92, 3))), 0);
-    EXPECT_EQ(readFile(dir / "SAVED1.CK1"), patchedRecord(bytes(92, 3)));
-    EXPECT_FALSE(fs::exists(dir / "saved1.ck1"));
+TEST_F(PosixFiles, WriteBackGoesToTheCaseMatchedFile) {
+  writeFile(dir / "SAVED1.CK1", bytes(92, 3));
+  ASSERT_EQ(writeBack("saved1.ck1", patchedRecord(bytes(92, 3))), 0);
+  EXPECT_EQ(readFile(dir / "SAVED1.CK1"), patchedRecord(bytes(92, 3)));
+  EXPECT_FALSE(fs::exists(dir / "saved1.ck1"));
 }
 
-TEST_F(PosixFiles, WriteBackCreatesAFileThatHasGone)
-{
-    ASSERT_EQ(writeBack("saved1.ck1", patchedRecord(bytes(92, 3))), 0);
-    EXPECT_EQ(readFile(dir / "saved1.ck1"), patchedRecord(bytes(92, 3)));
+TEST_F(PosixFiles, WriteBackCreatesAFileThatHasGone) {
+  ASSERT_EQ(writeBack("saved1.ck1", patchedRecord(bytes(92, 3))), 0);
+  EXPECT_EQ(readFile(dir / "saved1.ck1"), patchedRecord(bytes(92, 3)));
 }
 
 // Runs the write-back in a child whose file size limit cuts or refuses the write.
-int writeBackUnderSizeLimit(rlim_t limit, const std::vector<unsigned char>& record)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit size{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &size);
-        int code = writeBack("saved1.ck1", record);
-        _exit(code < 0 ? 200 - code : code);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int writeBackUnderSizeLimit(rlim_t limit, const std::vector<unsigned char>& record) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit size{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    int code = writeBack("saved1.ck1", record);
+    _exit(code < 0 ? 200 - code : code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(PosixFiles, ShortWriteLeavesTheOldRecord)
-{
-    std::vector<unsigned char> old = bytes(300, 9);
-    writeFile(dir / "saved1.ck1", old);
-    // 51 bytes would take offset 50 but not offset 52: the old bytes must come back.
-    EXPECT_EQ(writeBackUnderSizeLimit(51, patchedRecord(old)), 200 - platform::shortWrite);
-    EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
+TEST_F(PosixFiles, ShortWriteLeavesTheOldRecord) {
+  std::vector<unsigned char> old = bytes(300, 9);
+  writeFile(dir / "saved1.ck1", old);
+  // 51 bytes would take offset 50 but not offset 52: the old bytes must come back.
+  EXPECT_EQ(writeBackUnderSizeLimit(51, patchedRecord(old)), 200 - platform::shortWrite);
+  EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
 }
 
-TEST_F(PosixFiles, RefusedWriteLeavesTheOldRecord)
-{
-    std::vector<unsigned char> old = bytes(300, 9);
-    writeFile(dir / "saved1.ck1", old);
-    EXPECT_EQ(writeBackUnderSizeLimit(0, patchedRecord(old)), EFBIG);
-    EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
+TEST_F(PosixFiles, RefusedWriteLeavesTheOldRecord) {
+  std::vector<unsigned char> old = bytes(300, 9);
+  writeFile(dir / "saved1.ck1", old);
+  EXPECT_EQ(writeBackUnderSizeLimit(0, patchedRecord(old)), EFBIG);
+  EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
 }
 
-TEST_F(PosixFiles, FullDeviceGivesNoSpaceAtTheClose)
-{
-    fs::create_symlink("/dev/full", dir / "saved1.ck1");
-    ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
-    unsigned char byte = 1;
-    EXPECT_EQ(platform::fileReadByte(byte), 0);
-    EXPECT_EQ(platform::fileClose(), 0);
-    ASSERT_EQ(platform::fileOpenForWriting("saved1.ck1"), 0);
-    EXPECT_EQ(platform::fileWriteByte(byte), 0);
-    EXPECT_EQ(platform::fileClose(), ENOSPC);
+TEST_F(PosixFiles, FullDeviceGivesNoSpaceAtTheClose) {
+  fs::create_symlink("/dev/full", dir / "saved1.ck1");
+  ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
+  unsigned char byte = 1;
+  EXPECT_EQ(platform::fileReadByte(byte), 0);
+  EXPECT_EQ(platform::fileClose(), 0);
+  ASSERT_EQ(platform::fileOpenForWriting("saved1.ck1"), 0);
+  EXPECT_EQ(platform::fileWriteByte(byte), 0);
+  EXPECT_EQ(platform::fileClose(), ENOSPC);
 }
 
 }  // namespace

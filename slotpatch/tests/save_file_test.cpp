@@ -1,4 +1,5 @@
-// The save record on the fake platform: files of every size, and each file step failing in every way.
+// The save record on the fake platform: files of every size, and each file step failing in every
+// way.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,78 +16,70 @@ namespace {
 
 const std::string prompt = "Bitte Programmnummer (1-9) angeben:";
 
-std::vector<unsigned char> bytes(std::size_t size)
-{
-    std::vector<unsigned char> file(size);
-    for (std::size_t i = 0; i < size; ++i)
-        file[i] = static_cast<unsigned char>(i * 7 + 3);
-    return file;
+std::vector<unsigned char> bytes(std::size_t size) {
+  std::vector<unsigned char> file(size);
+  for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<unsigned char>(i * 7 + 3);
+  return file;
 }
 
-std::vector<unsigned char> patched(std::vector<unsigned char> file)
-{
-    file[50] = 255;
-    file[52] = 255;
-    return file;
+std::vector<unsigned char> patched(std::vector<unsigned char> file) {
+  file[50] = 255;
+  file[52] = 255;
+  return file;
 }
 
 class SaveFile : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        fake::reset();
-        resetSlotPatcher();
-        fake::state.keys = "1\r";
-    }
+ protected:
+  void SetUp() override {
+    fake::reset();
+    resetSlotPatcher();
+    fake::state.keys = "1\r";
+  }
 };
 
-TEST_F(SaveFile, OfExactly92BytesChangesOnlyOffsets50And52)
-{
-    fake::state.files["saved1.ck1"] = bytes(92);
-    EXPECT_EQ(fake::run(), 0);
-    EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(92)));
-    EXPECT_EQ(patcher.saveRecord.bytes[51], bytes(92)[51]);
+TEST_F(SaveFile, OfExactly92BytesChangesOnlyOffsets50And52) {
+  fake::state.files["saved1.ck1"] = bytes(92);
+  EXPECT_EQ(fake::run(), 0);
+  EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(92)));
+  EXPECT_EQ(patcher.saveRecord.bytes[51], bytes(92)[51]);
 }
 
-TEST_F(SaveFile, LongerKeepsEverythingBehindOffset91)
-{
-    fake::state.files["saved1.ck1"] = bytes(500);
-    EXPECT_EQ(fake::run(), 0);
-    EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(500)));
+TEST_F(SaveFile, LongerKeepsEverythingBehindOffset91) {
+  fake::state.files["saved1.ck1"] = bytes(500);
+  EXPECT_EQ(fake::run(), 0);
+  EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(500)));
 }
 
-TEST_F(SaveFile, AlreadyPatchedIsWrittenBackUnchangedWithTheClosingText)
-{
-    fake::state.files["saved1.ck1"] = patched(bytes(92));
-    EXPECT_EQ(fake::run(), 0);
-    EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(92)));
-    EXPECT_EQ(fake::state.screen.rfind("So fertig", 0), 0u);
-    EXPECT_EQ(fake::state.pauses.size(), 1u);
+TEST_F(SaveFile, AlreadyPatchedIsWrittenBackUnchangedWithTheClosingText) {
+  fake::state.files["saved1.ck1"] = patched(bytes(92));
+  EXPECT_EQ(fake::run(), 0);
+  EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(92)));
+  EXPECT_EQ(fake::state.screen.rfind("So fertig", 0), 0u);
+  EXPECT_EQ(fake::state.pauses.size(), 1u);
 }
 
 class ShortSaveFile : public SaveFile, public testing::WithParamInterface<int> {};
 
-TEST_P(ShortSaveFile, ReportsError100AndIsLeftAsItWas)
-{
-    int size = GetParam();
-    fake::state.files["saved1.ck1"] = bytes(static_cast<std::size_t>(size));
-    EXPECT_EQ(fake::run(), 100);
-    EXPECT_EQ(fake::state.report, "Runtime error 100 at 0001:0010.\r\n");
-    EXPECT_EQ(fake::state.screen, prompt + "1\r\n");
-    EXPECT_EQ(fake::state.files["saved1.ck1"], bytes(static_cast<std::size_t>(size)));
-    EXPECT_EQ(fake::state.stepCounts[static_cast<int>(fake::Step::readByte)], size + 1);
-    EXPECT_TRUE(fake::state.pauses.empty());
+TEST_P(ShortSaveFile, ReportsError100AndIsLeftAsItWas) {
+  int size = GetParam();
+  fake::state.files["saved1.ck1"] = bytes(static_cast<std::size_t>(size));
+  EXPECT_EQ(fake::run(), 100);
+  EXPECT_EQ(fake::state.report, "Runtime error 100 at 0001:0010.\r\n");
+  EXPECT_EQ(fake::state.screen, prompt + "1\r\n");
+  EXPECT_EQ(fake::state.files["saved1.ck1"], bytes(static_cast<std::size_t>(size)));
+  EXPECT_EQ(fake::state.stepCounts[static_cast<int>(fake::Step::readByte)], size + 1);
+  EXPECT_TRUE(fake::state.pauses.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShortSaveFile, testing::Values(0, 1, 50, 91));
 
 // Every file step after the first open, failing in every way the error numbers tell apart.
 struct FailingStep {
-    const char* name;
-    fake::Step step;
-    int occurrence;
-    bool reading;
-    const char* location;
+  const char* name;
+  fake::Step step;
+  int occurrence;
+  bool reading;
+  const char* location;
 };
 
 const FailingStep failingSteps[] = {
@@ -101,10 +94,10 @@ const FailingStep failingSteps[] = {
 };
 
 struct Cause {
-    const char* name;
-    int code;
-    int onRead;
-    int onWrite;
+  const char* name;
+  int code;
+  int onRead;
+  int onWrite;
 };
 
 const Cause causes[] = {
@@ -123,32 +116,34 @@ const Cause causes[] = {
     {"StaleHandle", ESTALE, ESTALE, ESTALE},
 };
 
-class FileStepFailure : public SaveFile, public testing::WithParamInterface<std::tuple<FailingStep, Cause>> {};
+class FileStepFailure : public SaveFile,
+                        public testing::WithParamInterface<std::tuple<FailingStep, Cause>> {};
 
-TEST_P(FileStepFailure, StopsWithTheReportAndLosesNothing)
-{
-    const auto& [failing, cause] = GetParam();
-    int number = failing.reading ? cause.onRead : cause.onWrite;
-    fake::state.files["saved1.ck1"] = bytes(200);
-    fake::failStep(failing.step, failing.occurrence, cause.code);
+TEST_P(FileStepFailure, StopsWithTheReportAndLosesNothing) {
+  const auto& [failing, cause] = GetParam();
+  int number = failing.reading ? cause.onRead : cause.onWrite;
+  fake::state.files["saved1.ck1"] = bytes(200);
+  fake::failStep(failing.step, failing.occurrence, cause.code);
 
-    EXPECT_EQ(fake::run(), number);
+  EXPECT_EQ(fake::run(), number);
 
-    char report[64];
-    std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", number, failing.location);
-    EXPECT_EQ(fake::state.report, report);
-    EXPECT_EQ(fake::state.screen, prompt + "1\r\n");  // no closing text
-    EXPECT_TRUE(fake::state.pauses.empty());
-    EXPECT_EQ(fake::state.files["saved1.ck1"], bytes(200));
-    ASSERT_FALSE(fake::state.steps.empty());
-    EXPECT_EQ(fake::state.steps.back().step, failing.step);  // no file step after the failing one
-    EXPECT_EQ(fake::state.stepCounts[static_cast<int>(failing.step)], failing.occurrence);
+  char report[64];
+  std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", number, failing.location);
+  EXPECT_EQ(fake::state.report, report);
+  EXPECT_EQ(fake::state.screen, prompt + "1\r\n");  // no closing text
+  EXPECT_TRUE(fake::state.pauses.empty());
+  EXPECT_EQ(fake::state.files["saved1.ck1"], bytes(200));
+  ASSERT_FALSE(fake::state.steps.empty());
+  EXPECT_EQ(fake::state.steps.back().step, failing.step);  // no file step after the failing one
+  EXPECT_EQ(fake::state.stepCounts[static_cast<int>(failing.step)], failing.occurrence);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStepEveryCause, FileStepFailure,
-                         testing::Combine(testing::ValuesIn(failingSteps), testing::ValuesIn(causes)),
+                         testing::Combine(testing::ValuesIn(failingSteps),
+                                          testing::ValuesIn(causes)),
                          [](const testing::TestParamInfo<std::tuple<FailingStep, Cause>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
                          });
 
 }  // namespace

@@ -3,9 +3,8 @@
 
 #include <clocale>
 
-int main(int argc, char** argv)
-{
-    std::setlocale(LC_ALL, "C.UTF-8");
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }

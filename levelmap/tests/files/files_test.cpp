@@ -67,7 +67,7 @@ TEST_F(FilesTest, ReadsEveryByteRawThenTheEndForEver) {
 struct NameCase {
   std::vector<std::string> present;  // file name, holding its own name as content
   const char* wanted;
-  const char* found;                 // nullptr: not found
+  const char* found;  // nullptr: not found
   const char* what;
   friend void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what; }
 };
@@ -88,14 +88,18 @@ TEST_P(LevelFileNames, MatchExactlyFirstThenIgnoringCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Matching, LevelFileNames,
-    ::testing::Values(NameCase{{"worldal1.vt1"}, "worldal1.vt1", "worldal1.vt1", "exact"},
-                      NameCase{{"WORLDAL1.VT1"}, "worldal1.vt1", "WORLDAL1.VT1", "upper case"},
-                      NameCase{{"WorldalA.Vt2"}, "worldalA.vt2", "WorldalA.Vt2", "mixed case"},
-                      NameCase{{"WORLDAL1.VT1", "worldal1.vt1"}, "worldal1.vt1", "worldal1.vt1", "exact wins"},
-                      NameCase{{"WORLDALB.VT1", "WorldalB.vt1"}, "worldalB.vt1", "WORLDALB.VT1", "first name in order"},
-                      NameCase{{"worldal1.vt2"}, "worldal1.vt1", nullptr, "other episode"},
-                      NameCase{{"worldal1.vt1x"}, "worldal1.vt1", nullptr, "longer name"},
-                      NameCase{{}, "worldal1.vt1", nullptr, "missing"}),
+    ::testing::Values(
+        NameCase{{"worldal1.vt1"}, "worldal1.vt1", "worldal1.vt1", "exact"},
+        NameCase{{"WORLDAL1.VT1"}, "worldal1.vt1", "WORLDAL1.VT1", "upper case"},
+        NameCase{{"WorldalA.Vt2"}, "worldalA.vt2", "WorldalA.Vt2", "mixed case"},
+        NameCase{{"WORLDAL1.VT1", "worldal1.vt1"}, "worldal1.vt1", "worldal1.vt1", "exact wins"},
+        NameCase{{"WORLDALB.VT1", "WorldalB.vt1"},
+                 "worldalB.vt1",
+                 "WORLDALB.VT1",
+                 "first name in order"},
+        NameCase{{"worldal1.vt2"}, "worldal1.vt1", nullptr, "other episode"},
+        NameCase{{"worldal1.vt1x"}, "worldal1.vt1", nullptr, "longer name"},
+        NameCase{{}, "worldal1.vt1", nullptr, "missing"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(FilesTest, OnlyARegularFileIsALevel) {
@@ -113,7 +117,8 @@ TEST_F(FilesTest, OnlyARegularFileIsALevel) {
 
 TEST_F(FilesTest, PrinterFileAppearsWithTheFirstPrintoutAndAppends) {
   printerWrite("abc", 3);
-  EXPECT_FALSE(fs::exists("levelmap.prn")) << "nothing reaches the file before the printout is finished";
+  EXPECT_FALSE(fs::exists("levelmap.prn"))
+      << "nothing reaches the file before the printout is finished";
   printerFinish();
   EXPECT_EQ(read("levelmap.prn"), "abc");
   print("defg\f");

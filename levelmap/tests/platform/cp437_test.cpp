@@ -52,29 +52,34 @@ const GlyphCase glyphCases[] = {
 class Cp437GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(Cp437GlyphTest, DrawsTheCodePagesGlyph) {
-  EXPECT_EQ(static_cast<std::uint32_t>(cp437Glyph(GetParam().code)), static_cast<std::uint32_t>(GetParam().glyph));
+  EXPECT_EQ(static_cast<std::uint32_t>(cp437Glyph(GetParam().code)),
+            static_cast<std::uint32_t>(GetParam().glyph));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Cp437GlyphTest, ::testing::ValuesIn(glyphCases), caseName<GlyphCase>);
+INSTANTIATE_TEST_SUITE_P(Codes, Cp437GlyphTest, ::testing::ValuesIn(glyphCases),
+                         caseName<GlyphCase>);
 
 // A shifted or repeated entry anywhere in the table shows up as a duplicate.
 TEST(Cp437Test, EveryCodeButTheBlanksHasItsOwnGlyph) {
   for (int a = 1; a < 255; ++a)
     for (int b = a + 1; b < 255; ++b) {
       if (a == 0x20 || b == 0x20) continue;
-      ASSERT_NE(cp437Glyph(static_cast<std::uint8_t>(a)), cp437Glyph(static_cast<std::uint8_t>(b))) << a << " " << b;
+      ASSERT_NE(cp437Glyph(static_cast<std::uint8_t>(a)), cp437Glyph(static_cast<std::uint8_t>(b)))
+          << a << " " << b;
     }
 }
 
 TEST(Cp437Test, ASCIIDrawsAsItself) {
-  for (int code = 0x20; code < 0x7F; ++code) EXPECT_EQ(cp437Glyph(static_cast<std::uint8_t>(code)), char32_t(code));
+  for (int code = 0x20; code < 0x7F; ++code)
+    EXPECT_EQ(cp437Glyph(static_cast<std::uint8_t>(code)), char32_t(code));
 }
 
 // A glyph two columns wide, or none, would push every later cell of its row out of place.
 TEST(Cp437Test, EveryGlyphTakesOneColumn) {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no UTF-8 locale";
   for (int code = 0; code < 256; ++code)
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(code)))), 1) << code;
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(code)))), 1)
+        << code;
   std::setlocale(LC_CTYPE, "C");
 }
 
@@ -106,9 +111,12 @@ const TypedCase typedCases[] = {
 
 class Cp437TypedTest : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(Cp437TypedTest, GivesTheCodeOrNone) { EXPECT_EQ(cp437FromUnicode(GetParam().typed), GetParam().code); }
+TEST_P(Cp437TypedTest, GivesTheCodeOrNone) {
+  EXPECT_EQ(cp437FromUnicode(GetParam().typed), GetParam().code);
+}
 
-INSTANTIATE_TEST_SUITE_P(Characters, Cp437TypedTest, ::testing::ValuesIn(typedCases), caseName<TypedCase>);
+INSTANTIATE_TEST_SUITE_P(Characters, Cp437TypedTest, ::testing::ValuesIn(typedCases),
+                         caseName<TypedCase>);
 
 TEST(Cp437Test, AsciiStandInsArePrintable) {
   for (int code = 0; code < 256; ++code) {

@@ -1,4 +1,5 @@
-// The key decoder on real curses: bytes as a terminal sends them, PC codes as the viewer reads them.
+// The key decoder on real curses: bytes as a terminal sends them, PC codes as the viewer reads
+// them.
 #include <gtest/gtest.h>
 
 #include <curses.h>
@@ -13,7 +14,9 @@
 namespace {
 
 int resizes;
-void countResize() { ++resizes; }
+void countResize() {
+  ++resizes;
+}
 
 // Sends the bytes and takes codes through the ring, as the viewer does, until curses has no more.
 std::vector<int> decode(const std::string& bytes) {
@@ -30,7 +33,8 @@ std::vector<int> decode(const std::string& bytes) {
 class KeyInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pipeTerminalStart()) << "no curses on a pipe (is the xterm-256color terminfo there?)";
+    ASSERT_TRUE(pipeTerminalStart())
+        << "no curses on a pipe (is the xterm-256color terminfo there?)";
     decode("");
     resizes = 0;
   }
@@ -73,13 +77,17 @@ const BytesCase bytesCases[] = {
     {"Ctrl @ before a letter", std::string("\0a", 2), {0, 3, 'a'}},
     {"a key after bytes that are no character", "\xff\x7f", {8}},
     {"a character cut short by a key", "\xc3\x1bOA", {0, 72}},
-    {"a key after more such bytes than curses holds for a character", std::string(300, '\xff') + "\x1bOC", {0, 77}},
+    {"a key after more such bytes than curses holds for a character",
+     std::string(300, '\xff') + "\x1bOC",
+     {0, 77}},
     {"keys in a row", "\x1bOAl\x1b[6~\r", {0, 72, 'l', 0, 81, 13}},
 };
 
 class KeyBytesTest : public KeyInputTest, public ::testing::WithParamInterface<BytesCase> {};
 
-TEST_P(KeyBytesTest, GivesThePcCodes) { EXPECT_EQ(decode(GetParam().bytes), GetParam().codes); }
+TEST_P(KeyBytesTest, GivesThePcCodes) {
+  EXPECT_EQ(decode(GetParam().bytes), GetParam().codes);
+}
 
 INSTANTIATE_TEST_SUITE_P(Bytes, KeyBytesTest, ::testing::ValuesIn(bytesCases), caseName<BytesCase>);
 
@@ -113,7 +121,9 @@ TEST_F(KeyInputTest, EscBeforeAnExtendedKeyNeverOverflowsTheRing) {
   for (int code : decode("")) codes.push_back(code);
   ASSERT_EQ(codes.size(), 120u);
   for (std::size_t i = 0; i < codes.size(); i += 3)
-    EXPECT_EQ((std::vector<int>{codes[i], codes[i + 1], codes[i + 2]}), (std::vector<int>{27, 0, 59})) << i;
+    EXPECT_EQ((std::vector<int>{codes[i], codes[i + 1], codes[i + 2]}),
+              (std::vector<int>{27, 0, 59}))
+        << i;
 }
 
 struct Read {

@@ -78,7 +78,9 @@ const NamedCase namedCases[] = {
 
 class KeyNameTest : public ::testing::TestWithParam<NamedCase> {};
 
-TEST_P(KeyNameTest, GivesThePcCodes) { EXPECT_EQ(codesOf(pcKeyForName(GetParam().name)), GetParam().codes); }
+TEST_P(KeyNameTest, GivesThePcCodes) {
+  EXPECT_EQ(codesOf(pcKeyForName(GetParam().name)), GetParam().codes);
+}
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyNameTest, ::testing::ValuesIn(namedCases), caseName<NamedCase>);
 
@@ -90,10 +92,7 @@ struct FunctionBlock {
 };
 
 const FunctionBlock functionBlocks[] = {
-    {"plain", 1, 59},
-    {"Shift", 13, 84},
-    {"Ctrl", 25, 94},
-    {"Ctrl Shift counts as Ctrl", 37, 94},
+    {"plain", 1, 59}, {"Shift", 13, 84}, {"Ctrl", 25, 94}, {"Ctrl Shift counts as Ctrl", 37, 94},
     {"Alt", 49, 104},
 };
 
@@ -102,11 +101,14 @@ class FunctionKeyTest : public ::testing::TestWithParam<FunctionBlock> {};
 TEST_P(FunctionKeyTest, F1ToF10FollowEachOther) {
   for (int i = 0; i < 10; ++i) {
     const std::string name = "KEY_F(" + std::to_string(GetParam().firstTerminalKey + i) + ")";
-    EXPECT_EQ(codesOf(pcKeyForName(name.c_str())), (std::vector<int>{0, GetParam().firstScanCode + i})) << name;
+    EXPECT_EQ(codesOf(pcKeyForName(name.c_str())),
+              (std::vector<int>{0, GetParam().firstScanCode + i}))
+        << name;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, FunctionKeyTest, ::testing::ValuesIn(functionBlocks), caseName<FunctionBlock>);
+INSTANTIATE_TEST_SUITE_P(Blocks, FunctionKeyTest, ::testing::ValuesIn(functionBlocks),
+                         caseName<FunctionBlock>);
 
 // Alt with a letter gives the scan code of the letter's key, which runs along the keyboard's rows.
 TEST(KeyTableTest, AltLettersFollowTheKeyboardRows) {
@@ -117,7 +119,8 @@ TEST(KeyTableTest, AltLettersFollowTheKeyboardRows) {
   for (const auto& row : rows)
     for (int i = 0; row.letters[i] != '\0'; ++i) {
       const std::string name = std::string("M-") + row.letters[i];
-      EXPECT_EQ(codesOf(pcKeyForName(name.c_str())), (std::vector<int>{0, row.firstScanCode + i})) << name;
+      EXPECT_EQ(codesOf(pcKeyForName(name.c_str())), (std::vector<int>{0, row.firstScanCode + i}))
+          << name;
     }
 }
 
@@ -143,8 +146,11 @@ const TypedCase typedCases[] = {
 
 class TypedKeyTest : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(TypedKeyTest, GivesThePcCodes) { EXPECT_EQ(codesOf(pcKeyForCharacter(GetParam().typed)), GetParam().codes); }
+TEST_P(TypedKeyTest, GivesThePcCodes) {
+  EXPECT_EQ(codesOf(pcKeyForCharacter(GetParam().typed)), GetParam().codes);
+}
 
-INSTANTIATE_TEST_SUITE_P(Characters, TypedKeyTest, ::testing::ValuesIn(typedCases), caseName<TypedCase>);
+INSTANTIATE_TEST_SUITE_P(Characters, TypedKeyTest, ::testing::ValuesIn(typedCases),
+                         caseName<TypedCase>);
 
 }  // namespace
