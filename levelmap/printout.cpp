@@ -12,7 +12,7 @@ void printMap() {
   printerWrite(header, static_cast<std::size_t>(length));
   for (const auto& row : viewer.levelMap) {
     for (MapCell cell : row) {
-      const unsigned char character = cellGlyph(cell) & 0xFF;
+      const auto character = static_cast<unsigned char>(cellGlyph(cell) & 0xFF);
       printerWrite(&character, 1);
     }
     printerWrite("\r\n", 2);

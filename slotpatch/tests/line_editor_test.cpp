@@ -122,8 +122,8 @@ TEST_P(LineEditorCase, GivesLineAndEcho) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditorCase, testing::ValuesIn(editCases),
-                         [](const testing::TestParamInfo<EditCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<EditCase>& testCase) {
+                           return testCase.param.name;
                          });
 
 TEST(LineEditor, HoldsAtMost126Characters) {

@@ -112,8 +112,8 @@ TEST_P(NameMatching, OpensTheRightFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameMatching, testing::ValuesIn(matchCases),
-                         [](const testing::TestParamInfo<MatchCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<MatchCase>& testCase) {
+                           return testCase.param.name;
                          });
 
 TEST_F(PosixFiles, ReadOnlyFileIsRefusedEvenToRoot) {

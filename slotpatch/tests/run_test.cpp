@@ -83,8 +83,8 @@ TEST_P(SaveFileName, IsBuiltFromTheTypedLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SaveFileName, testing::ValuesIn(nameCases),
-                         [](const testing::TestParamInfo<NameCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<NameCase>& testCase) {
+                           return testCase.param.name;
                          });
 
 TEST_F(Run, NormalEndPatchesShowsClosingTextAndPausesTenSeconds) {

@@ -138,12 +138,11 @@ TEST_P(FileStepFailure, StopsWithTheReportAndLosesNothing) {
   EXPECT_EQ(fake::state.stepCounts[static_cast<int>(failing.step)], failing.occurrence);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStepEveryCause, FileStepFailure,
-                         testing::Combine(testing::ValuesIn(failingSteps),
-                                          testing::ValuesIn(causes)),
-                         [](const testing::TestParamInfo<std::tuple<FailingStep, Cause>>& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryStepEveryCause, FileStepFailure,
+    testing::Combine(testing::ValuesIn(failingSteps), testing::ValuesIn(causes)),
+    [](const testing::TestParamInfo<std::tuple<FailingStep, Cause>>& testCase) {
+      return std::string(std::get<0>(testCase.param).name) + "_" + std::get<1>(testCase.param).name;
+    });
 
 }  // namespace
