@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../level_map.h"
+#include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "../level_map.h"
+#include "../movement.h"
 #include "../screen_memory.h"
 #include "../viewer.h"
 #include "case_name.h"

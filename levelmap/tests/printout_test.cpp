@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../level_map.h"
+#include "../printout.h"
 #include "../screen_memory.h"
 #include "../viewer.h"
 #include "fake_platform.h"
