@@ -24,8 +24,9 @@ constexpr int lastStatusColumn = textColumn + statusLength - 1;  // 74
 constexpr int episodeColumn = textColumn + 9;    // after "Episode: "
 constexpr int levelColumn = episodeColumn + 12;  // after the episode and "    Level: "
 
-const std::string statusAtStart =
+constexpr char statusAtStart[] =
     "Episode: 1    Level: 1                              Position: 040, 10";
+static_assert(sizeof statusAtStart - 1 == statusLength);
 
 ScreenCell cellAt(int row, int column) {
   return screenMemory.cells[row - 1][column - 1];
