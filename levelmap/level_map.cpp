@@ -1,16 +1,7 @@
 // The level map, its loader and the translation of map cells into screen cells.
 #include "level_map.h"
 
-#include <cstring>
-
-Viewer viewer = {{}, {0, 0, 0, 0}, {'1', '1'}, "worldal1.vt1"};
-
-void resetViewer() {
-  clearMap();
-  viewer.mapView = {0, 0, 0, 0};
-  viewer.levelId = {'1', '1'};
-  std::memcpy(viewer.levelFileName, "worldal1.vt1", sizeof viewer.levelFileName);
-}
+#include "viewer.h"
 
 void clearMap() {
   for (auto& row : viewer.levelMap)
@@ -60,7 +51,7 @@ constexpr ScreenCell greyDarkShade = glyph(0xB2, 0x07);
 }  // namespace
 
 // clang-format off
-const ScreenCell detailGlyphs[96] = {
+const ScreenCell detailGlyphs[detailCount] = {
     greenBlock,          glyph(0x5E, 0x07),   glyph(0x3C, 0x07),   glyph(0x3C, 0x07),  // 0-3
     glyph(0x3E, 0x07),   glyph(0x3E, 0x07),   greenBlock,          glyph(0x41, 0x05),  // 4-7
     greenBlock,          glyph(0xF7, 0x0C),   glyph(0xF7, 0x0C),   redYen,             // 8-11
@@ -96,6 +87,6 @@ ScreenCell cellGlyph(MapCell cell) {
   if (kind <= 0x25) return glyph(0xB2, 0x07);
   if (kind <= 0x2F) return glyph(0xB1, 0x07);
   if (kind >= 0x31) return cell;
-  if (high >= 96) return glyph(0x3F, 0x08);
+  if (high >= detailCount) return glyph(0x3F, 0x08);
   return detailGlyphs[high];
 }

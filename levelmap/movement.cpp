@@ -1,8 +1,20 @@
 // Cursor movement: the cursor moves inside the window and the window scrolls at its margins.
+#include "movement.h"
+
 #include <cstdlib>
 
-#include "level_map.h"
 #include "viewer.h"
+
+namespace {
+
+// The free region between the margins; a cursor that lands outside it scrolls the window
+// instead, when the window can take the whole step.
+constexpr int firstFreeColumn = 20;
+constexpr int lastFreeColumn = 60;
+constexpr int firstFreeRow = 4;
+constexpr int lastFreeRow = 16;
+
+}  // namespace
 
 void moveCursor(std::int16_t dx, std::int16_t dy) {
   MapView& v = viewer.mapView;
@@ -10,23 +22,24 @@ void moveCursor(std::int16_t dx, std::int16_t dy) {
   const int stepY = std::abs(dy);
   v.cursorColumn += dx;
   v.cursorRow += dy;
-  if (v.cursorColumn < 20 && stepX <= v.originColumn && v.originColumn + dx <= maxOriginColumn) {
+  if (v.cursorColumn < firstFreeColumn && stepX <= v.originColumn &&
+      v.originColumn + dx <= maxOriginColumn) {
     v.cursorColumn -= dx;
     v.originColumn += dx;
   }
   if (v.cursorColumn < 0) v.cursorColumn = 0;
-  if (v.cursorColumn > 60 && maxOriginColumn - stepX >= v.originColumn &&
+  if (v.cursorColumn > lastFreeColumn && maxOriginColumn - stepX >= v.originColumn &&
       v.originColumn + dx >= 0) {
     v.cursorColumn -= dx;
     v.originColumn += dx;
   }
   if (v.cursorColumn > windowColumns - 1) v.cursorColumn = windowColumns - 1;
-  if (v.cursorRow < 4 && stepY <= v.originRow && v.originRow + dy <= maxOriginRow) {
+  if (v.cursorRow < firstFreeRow && stepY <= v.originRow && v.originRow + dy <= maxOriginRow) {
     v.cursorRow -= dy;
     v.originRow += dy;
   }
   if (v.cursorRow < 0) v.cursorRow = 0;
-  if (v.cursorRow > 16 && maxOriginRow - stepY >= v.originRow && v.originRow + dy >= 0) {
+  if (v.cursorRow > lastFreeRow && maxOriginRow - stepY >= v.originRow && v.originRow + dy >= 0) {
     v.cursorRow -= dy;
     v.originRow += dy;
   }

@@ -1,6 +1,7 @@
 // The PC the viewer runs on: an 80x25 text screen, a keyboard, a printer and level files.
-// The program links terminal.cpp, level_file.cpp and printer.cpp; the unit tests link an in-memory
-// fake.
+// Text output and cell access are screen_memory.cpp, shared by every console. The program links
+// terminal.cpp (console start and end, keyboard, the display), level_file.cpp and printer.cpp;
+// the unit tests link tests/fake_platform.cpp in their place.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,11 @@ int currentTextMode();
 void selectScreenBuffer(int mode);
 ScreenCell readCell(int row, int column);
 void writeCell(int row, int column, ScreenCell cell);
+
+// The viewer's idle loop flickers the cursor cell through this many cell writes a cycle: four
+// dark backgrounds, then the cell restored. The terminal shows each frame after a different write
+// of the cycle, so that over five frames the user sees every look of the flicker.
+constexpr int flickerCycleWrites = 5;
 
 // Keyboard: an extended key gives 0, then its scan code on the next read.
 bool keyWaiting();

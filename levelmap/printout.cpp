@@ -1,7 +1,10 @@
 // The printout: the whole map as a picture of characters, under a header, ending the page.
+#include "printout.h"
+
 #include <cstdio>
 
 #include "level_map.h"
+#include "platform.h"
 #include "viewer.h"
 
 void printMap() {

@@ -51,13 +51,14 @@ void moveTextCursor(int column, int row) {
 }
 
 void writeChar(std::uint8_t code) {
+  // The only codes text output acts on; every other code, control codes included, is drawn.
   switch (code) {
-    case 7: displayBell(); return;
-    case 8:
+    case '\a': displayBell(); return;
+    case '\b':
       if (screenMemory.cursorColumn > 1) --screenMemory.cursorColumn;
       return;
-    case 10: lineFeed(); return;
-    case 13: screenMemory.cursorColumn = 1; return;
+    case '\n': lineFeed(); return;
+    case '\r': screenMemory.cursorColumn = 1; return;
     default: break;
   }
   storeCell(screenMemory.cursorRow - 1, screenMemory.cursorColumn - 1,

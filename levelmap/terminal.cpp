@@ -22,9 +22,6 @@
 namespace {
 
 constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
-// The viewer's flicker cycle is five cell writes; presenting after the 0th to 4th write of a cycle
-// in turn shows the cursor cell in its own look and on each of its four dark backgrounds.
-constexpr int framePhases = 5;
 constexpr int escapeDelayMilliseconds = 25;
 constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -325,7 +322,7 @@ void startFrame(std::int64_t now) {
   terminal.nextFrame += frameNanoseconds;
   if (terminal.nextFrame <= now) terminal.nextFrame = now + frameNanoseconds;
   const int phase = terminal.framePhase;
-  terminal.framePhase = (phase + 1) % framePhases;
+  terminal.framePhase = (phase + 1) % flickerCycleWrites;
   if (phase == 0)
     present();
   else

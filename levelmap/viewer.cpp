@@ -1,12 +1,43 @@
-// The viewer's screen layout, the flickering cursor, key normalisation and the command loop.
+// The viewer's state, its screen layout, the flickering cursor, key normalisation and the
+// command loop.
 #include "viewer.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "level_map.h"
+#include "movement.h"
+#include "pc_keys.h"
 #include "platform.h"
+#include "printout.h"
+
+Viewer viewer = {{}, {0, 0, 0, 0}, {'1', '1'}, "worldal1.vt1"};
+
+void resetViewer() {
+  clearMap();
+  viewer.mapView = {0, 0, 0, 0};
+  viewer.levelId = {'1', '1'};
+  std::memcpy(viewer.levelFileName, "worldal1.vt1", sizeof viewer.levelFileName);
+}
 
 namespace {
 
 constexpr std::uint8_t textAttribute = 0x1F;  // bright white on blue
+
+// The text rows below the window, all from one column; positions count from 1.
+constexpr int textColumn = 6;
+constexpr int titleRow = 21;
+constexpr int statusRow = 23;
+constexpr int helpRow = 25;
+// The level prompt writes over the status line's episode and level characters.
+constexpr int episodeColumn = 15;
+constexpr int levelColumn = 27;
+
+// The flicker's looks of the cursor cell, each followed at once by the next: black on black, on
+// blue, on green and on cyan; then the cell as it was.
+constexpr ScreenCell darkBackgrounds[] = {0x0000, 0x1000, 0x2000, 0x3000};
+static_assert(std::size(darkBackgrounds) + 1 == flickerCycleWrites,
+              "the terminal shows each look of the flicker by counting its cell writes");
 
 constexpr const char* titleText = "Vorn Tasil Level Mapper V1.0";
 // 0xB3 is │ and 0x18 to 0x1B are ↑ ↓ → ← in the screen's code page.
@@ -33,24 +64,29 @@ bool printCommand() {
 // An extended key at the prompt counts as its scan code.
 std::uint8_t readPromptKey() {
   std::uint8_t code = readRawKey();
-  return code == 0 ? readRawKey() : code;
+  return code == extendedPrefix ? readRawKey() : code;
+}
+
+bool isLowerCase(std::uint8_t code) {
+  return code >= 'a' && code <= 'z';
 }
 
 }  // namespace
 
+// An extended key's scan code s below 128 gives the key value -s (256 - s, read as signed 8 bits).
 // clang-format off
 const Command commandTable[] = {
-    {27, quitViewer},
-    {76, levelPrompt},
-    {-81, [] { moveCursor(0, 8); return true; }},    // PgDn
-    {-80, [] { moveCursor(0, 1); return true; }},    // Down
-    {-77, [] { moveCursor(1, 0); return true; }},    // Right
-    {-75, [] { moveCursor(-1, 0); return true; }},   // Left
-    {-73, [] { moveCursor(0, -8); return true; }},   // PgUp
-    {-72, [] { moveCursor(0, -1); return true; }},   // Up
-    {-15, [] { moveCursor(-16, 0); return true; }},  // Shift+Tab
-    {9, [] { moveCursor(16, 0); return true; }},     // Tab
-    {80, printCommand},
+    {keyEsc, quitViewer},                                      // 27
+    {'L', levelPrompt},                                        // 76
+    {-scanPgDn, [] { moveCursor(0, 8); return true; }},        // -81
+    {-scanDown, [] { moveCursor(0, 1); return true; }},        // -80
+    {-scanRight, [] { moveCursor(1, 0); return true; }},       // -77
+    {-scanLeft, [] { moveCursor(-1, 0); return true; }},       // -75
+    {-scanPgUp, [] { moveCursor(0, -8); return true; }},       // -73
+    {-scanUp, [] { moveCursor(0, -1); return true; }},         // -72
+    {-scanShiftTab, [] { moveCursor(-16, 0); return true; }},  // -15
+    {keyTab, [] { moveCursor(16, 0); return true; }},          // 9
+    {'P', printCommand},                                       // 80
 };
 // clang-format on
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
@@ -66,9 +102,9 @@ void setUpScreen() {
   setTextAttribute(textAttribute);
   clearScreen();
   selectScreenBuffer(currentTextMode());
-  moveTextCursor(6, 21);
+  moveTextCursor(textColumn, titleRow);
   writeFormatted("%s", titleText);
-  moveTextCursor(6, 25);
+  moveTextCursor(textColumn, helpRow);
   writeFormatted("%s", helpText);
 }
 
@@ -81,7 +117,7 @@ void drawWindow() {
 
 void showStatus() {
   const MapView& view = viewer.mapView;
-  moveTextCursor(6, 23);
+  moveTextCursor(textColumn, statusRow);
   writeFormatted(statusFormat, viewer.levelId.episode, viewer.levelId.level,
                  view.originColumn + view.cursorColumn, view.originRow + view.cursorRow);
 }
@@ -91,7 +127,6 @@ void flickerCursor() {
   const int column = viewer.mapView.cursorColumn;
   const ScreenCell v = readCell(row, column);
   const ScreenCell character = v & 0xFF;
-  constexpr ScreenCell darkBackgrounds[] = {0x0000, 0x1000, 0x2000, 0x3000};
   for (ScreenCell background : darkBackgrounds)
     writeCell(row, column, static_cast<ScreenCell>(background | character));
   writeCell(row, column, v);
@@ -99,8 +134,8 @@ void flickerCursor() {
 
 KeyCode readKeyCode() {
   std::uint8_t c = readRawKey();
-  if (c == 0) c = static_cast<std::uint8_t>(256 - readRawKey());
-  if (c >= 97 && c <= 122) c -= 32;
+  if (c == extendedPrefix) c = static_cast<std::uint8_t>(256 - readRawKey());
+  if (isLowerCase(c)) c -= 'a' - 'A';
   return static_cast<KeyCode>(c);
 }
 
@@ -120,16 +155,16 @@ void commandLoop() {
 }
 
 void selectLevel() {
-  moveTextCursor(15, 23);
+  moveTextCursor(episodeColumn, statusRow);
   const std::uint8_t e = readPromptKey();
   if (e >= '1' && e <= '3') {
     writeChar(e);
     viewer.levelId.episode = static_cast<char>(e);
     viewer.levelFileName[episodeCharacterIndex] = static_cast<char>(e);
   }
-  moveTextCursor(27, 23);
+  moveTextCursor(levelColumn, statusRow);
   std::uint8_t l = readPromptKey();
-  if (l >= 97 && l <= 122) l -= 32;
+  if (isLowerCase(l)) l -= 'a' - 'A';
   if ((l >= '1' && l <= '9') || (l >= 'A' && l <= 'C')) {
     writeChar(l);
     viewer.levelId.level = static_cast<char>(l);

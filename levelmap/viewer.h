@@ -1,8 +1,37 @@
-// The viewer's screen, its command loop and the commands behind its keys.
+// The viewer: its state, its screen, its command loop and the commands behind its keys.
 #pragma once
 
 #include <cstdint>
 
+#include "level_map.h"
+
+constexpr int windowRows = 20;
+constexpr int windowColumns = 80;
+constexpr int maxOriginColumn = mapColumns - windowColumns;  // 48
+constexpr int maxOriginRow = mapRows - windowRows;           // 70
+
+struct MapView {
+  std::int16_t originColumn;  // map column in window column 0, 0 to 48
+  std::int16_t originRow;     // map row in window row 0, 0 to 70
+  std::int16_t cursorColumn;  // 0 to 79 inside the window
+  std::int16_t cursorRow;     // 0 to 19 inside the window
+};
+
+// All of the viewer's state; only the level prompt changes levelId and levelFileName.
+struct Viewer {
+  LevelMap levelMap;
+  MapView mapView;
+  LevelId levelId;
+  char levelFileName[13];  // "worldal" level ".vt" episode, zero-terminated
+};
+
+extern Viewer viewer;
+
+// Back to the state at program start: a zero map, a zero view, level 1 of episode 1.
+void resetViewer();
+
+// A key as the command table holds it: an ordinary key's character code, or an extended key's
+// scan code negated in 8 bits; letters upper-cased.
 using KeyCode = std::int8_t;
 
 struct Command {
@@ -23,5 +52,3 @@ void flickerCursor();
 KeyCode readKeyCode();
 void commandLoop();
 void selectLevel();
-void moveCursor(std::int16_t dx, std::int16_t dy);
-void printMap();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../level_map.h"
+#include "../printout.h"
 #include "../viewer.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "../level_map.h"
 #include "../tests/fake_platform.h"
+#include "../viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fakeReset();

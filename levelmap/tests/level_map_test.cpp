@@ -2,12 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "../level_map.h"
+#include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
 
 namespace {
 
 constexpr std::size_t fullLength = 2 * mapRows * mapColumns;  // 23,040
+
+// Where the cell's high byte stands in the file; the low byte follows it.
+std::size_t fileOffset(int row, int column) {
+  return static_cast<std::size_t>(2 * (mapColumns * row + column));
+}
+
+// A byte past the end of the file reads as -1, so a cell of two missing bytes is -1 * 256 + -1.
+constexpr MapCell cellPastTheEnd = static_cast<MapCell>(-1 * 256 + -1);  // 0xFEFF
 
 class LevelMapTest : public ::testing::Test {
  protected:
@@ -25,7 +34,7 @@ std::vector<std::uint8_t> patternFile(std::size_t length) {
 }
 
 MapCell patternCell(int row, int column) {
-  const std::size_t at = 256 * row + 2 * column;
+  const std::size_t at = fileOffset(row, column);
   return static_cast<MapCell>(static_cast<std::uint8_t>(at * 7 + 3) << 8 |
                               static_cast<std::uint8_t>((at + 1) * 7 + 3));
 }
@@ -55,14 +64,14 @@ TEST_P(ShortAndLongFiles, MissingBytesReadAsTheEndOfFileValue) {
   EXPECT_EQ(loadLevel(), 0);
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c) {
-      const std::size_t at = 256 * r + 2 * c;
+      const std::size_t at = fileOffset(r, c);
       MapCell expected;
       if (at + 1 < length)
         expected = patternCell(r, c);
       else if (at < length)
         expected = static_cast<MapCell>(static_cast<std::uint8_t>(at * 7 + 3) * 256 - 1);
       else
-        expected = 0xFEFF;
+        expected = cellPastTheEnd;
       ASSERT_EQ(viewer.levelMap[r][c], expected) << r << "," << c;
     }
   EXPECT_EQ(viewer.mapView.originColumn, 0);
@@ -86,8 +95,8 @@ TEST_F(LevelMapTest, OddLastByteZeroWrapsTheHighByte) {
   bytes.back() = 0;
   fakeFile("worldal1.vt1", bytes);
   loadLevel();
-  EXPECT_EQ(viewer.levelMap[89][127], 0xFFFF);
-  EXPECT_EQ(viewer.levelMap[89][126], 0x4141);
+  EXPECT_EQ(viewer.levelMap[mapRows - 1][mapColumns - 1], 0xFFFF) << "0 * 256 + -1";
+  EXPECT_EQ(viewer.levelMap[mapRows - 1][mapColumns - 2], 0x4141);
 }
 
 TEST_F(LevelMapTest, LineEndAndEndOfFileBytesAreCellBytes) {
@@ -165,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(RuleEdges, CellGlyph,
                                            GlyphCase{0x8FB3, 0x8FB3}, GlyphCase{0xFEFF, 0xFEFF},
                                            GlyphCase{0x00FF, 0x00FF}));
 
-// The detail table, group by group: each row lists the details that share one glyph.
+// The detail table, group by group: each row lists the details that share one glyph. It is
+// written out again here on purpose, apart from the code's table and in another shape: an
+// independent copy catches a wrong entry in either, so do not fold the two together.
 struct DetailGroup {
   std::vector<int> details;
   ScreenCell glyph;
@@ -204,14 +215,15 @@ TEST(DetailGlyphs, EveryDetailHasItsGlyph) {
       {{89}, 0x0719},
       {{90, 91, 92, 93, 94, 95}, 0x07B2},
   };
-  int covered[96] = {};
+  int covered[detailCount] = {};
   for (const DetailGroup& group : groups)
     for (int d : group.details) {
       ++covered[d];
       EXPECT_EQ(detailGlyphs[d], group.glyph) << "detail " << d;
       EXPECT_EQ(cellGlyph(static_cast<MapCell>(d << 8 | 0x30)), group.glyph) << "detail " << d;
     }
-  for (int d = 0; d < 96; ++d) EXPECT_EQ(covered[d], 1) << "detail " << d << " listed once";
+  for (int d = 0; d < detailCount; ++d)
+    EXPECT_EQ(covered[d], 1) << "detail " << d << " listed once";
 }
 
 }  // namespace

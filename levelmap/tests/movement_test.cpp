@@ -6,10 +6,12 @@
 #include <random>
 
 #include "../level_map.h"
+#include "../movement.h"
 #include "../screen_memory.h"
 #include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
+#include "key_script.h"
 
 namespace {
 
@@ -187,21 +189,23 @@ TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
   long moves = 0;
   for (int sequence = 0; sequence < 12000; ++sequence) {
     MapView& v = viewer.mapView;
-    v = {static_cast<std::int16_t>(random() % 49), static_cast<std::int16_t>(random() % 71),
-         static_cast<std::int16_t>(random() % 80), static_cast<std::int16_t>(random() % 20)};
+    v = {static_cast<std::int16_t>(random() % (maxOriginColumn + 1)),
+         static_cast<std::int16_t>(random() % (maxOriginRow + 1)),
+         static_cast<std::int16_t>(random() % windowColumns),
+         static_cast<std::int16_t>(random() % windowRows)};
     const int length = 1 + static_cast<int>(random() % 40);
     for (int i = 0; i < length; ++i, ++moves) {
       const Step step = stepOf(keys[random() % 8]);
       const MapView before = v;
       moveCursor(step.dx, step.dy);
       ASSERT_GE(v.originColumn, 0);
-      ASSERT_LE(v.originColumn, 48);
+      ASSERT_LE(v.originColumn, maxOriginColumn);
       ASSERT_GE(v.originRow, 0);
-      ASSERT_LE(v.originRow, 70);
+      ASSERT_LE(v.originRow, maxOriginRow);
       ASSERT_GE(v.cursorColumn, 0);
-      ASSERT_LE(v.cursorColumn, 79);
+      ASSERT_LE(v.cursorColumn, windowColumns - 1);
       ASSERT_GE(v.cursorRow, 0);
-      ASSERT_LE(v.cursorRow, 19);
+      ASSERT_LE(v.cursorRow, windowRows - 1);
       if (step.dx == 0) {
         ASSERT_EQ(v.originColumn, before.originColumn);
         ASSERT_EQ(v.cursorColumn, before.cursorColumn);
@@ -216,9 +220,9 @@ TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
       const int wanted = step.dx + step.dy;
       if (moved != wanted) {
         const bool atEdge = step.dx < 0   ? v.cursorColumn == 0
-                            : step.dx > 0 ? v.cursorColumn == 79
+                            : step.dx > 0 ? v.cursorColumn == windowColumns - 1
                             : step.dy < 0 ? v.cursorRow == 0
-                                          : v.cursorRow == 19;
+                                          : v.cursorRow == windowRows - 1;
         ASSERT_TRUE(atEdge) << "a short move must stop at the window's edge";
         ASSERT_LT(std::abs(moved), std::abs(wanted));
       }
@@ -230,8 +234,8 @@ TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
 TEST(MoveCursorReach, EveryMapPositionCanBeReached) {
   static bool reached[mapRows][mapColumns];
   viewer.mapView = reset;
-  for (int r = 0; r < 90; ++r) moveCursor(0, -1);
-  for (int c = 0; c < 128; ++c) moveCursor(-1, 0);
+  for (int r = 0; r < mapRows; ++r) moveCursor(0, -1);
+  for (int c = 0; c < mapColumns; ++c) moveCursor(-1, 0);
   for (int r = 0; r < mapRows; ++r) {
     for (int c = 0; c < mapColumns; ++c) {
       const MapView& v = viewer.mapView;
@@ -245,7 +249,7 @@ TEST(MoveCursorReach, EveryMapPositionCanBeReached) {
     for (int c = 0; c < mapColumns; ++c) ASSERT_TRUE(reached[r][c]) << c << "," << r;
 }
 
-// A level whose cell at map row r, column c is the letter 'A' + (r + c) % 26, so every
+// A level whose cell at map row r, column c is the letter 'A' + (3r + c) % 26, so every
 // scroll shows in the window.
 class MovementKeys : public ::testing::Test {
  protected:
@@ -264,6 +268,20 @@ class MovementKeys : public ::testing::Test {
   void runKeys(const std::vector<int>& keys) {
     fakeKeys(keys);
     EXPECT_THROW(runViewer(), KeysRanOut);
+  }
+
+  // A run of its own from start-up, as if the program had just been started.
+  MapView viewAfterFreshRun(const std::vector<int>& keys) {
+    SetUp();
+    runKeys(keys);
+    return viewer.mapView;
+  }
+
+  static void expectSameView(const MapView& actual, const MapView& expected) {
+    EXPECT_EQ(actual.originColumn, expected.originColumn);
+    EXPECT_EQ(actual.originRow, expected.originRow);
+    EXPECT_EQ(actual.cursorColumn, expected.cursorColumn);
+    EXPECT_EQ(actual.cursorRow, expected.cursorRow);
   }
 
   void expectWindowAndStatusFollowTheView() {
@@ -289,57 +307,52 @@ struct SharedKeyCase {
 class TypedCharacters : public MovementKeys, public ::testing::WithParamInterface<SharedKeyCase> {};
 
 TEST_P(TypedCharacters, MoveTheCursorLikeTheirMovementKey) {
-  const std::vector<int> setup = {0, 77, 0, 77, 0, 80, 0, 80, 9, 9, 0, 81};  // away from every edge
-  std::vector<int> keys = setup;
-  for (int i = 0; i < 3; ++i)
-    keys.insert(keys.end(), GetParam().movement.begin(), GetParam().movement.end());
-  runKeys(keys);
-  const MapView byKey = viewer.mapView;
-  SetUp();
-  keys = setup;
-  for (int i = 0; i < 3; ++i)
-    keys.insert(keys.end(), GetParam().typed.begin(), GetParam().typed.end());
-  runKeys(keys);
-  EXPECT_EQ(viewer.mapView.originColumn, byKey.originColumn);
-  EXPECT_EQ(viewer.mapView.originRow, byKey.originRow);
-  EXPECT_EQ(viewer.mapView.cursorColumn, byKey.cursorColumn);
-  EXPECT_EQ(viewer.mapView.cursorRow, byKey.cursorRow);
+  const std::vector<int> awayFromEveryEdge =
+      joined({repeated(extendedKey(scanRight), 2), repeated(extendedKey(scanDown), 2),
+              repeated({keyTab}, 2), extendedKey(scanPgDn)});
+  const MapView byKey =
+      viewAfterFreshRun(joined({awayFromEveryEdge, repeated(GetParam().movement, 3)}));
+  const MapView byCharacter =
+      viewAfterFreshRun(joined({awayFromEveryEdge, repeated(GetParam().typed, 3)}));
+  expectSameView(byCharacter, byKey);
   expectWindowAndStatusFollowTheView();
 }
 
-INSTANTIATE_TEST_SUITE_P(SameKeyValue, TypedCharacters,
-                         ::testing::Values(SharedKeyCase{{175}, {0, 81}, "175 as PgDn"},
-                                           SharedKeyCase{{176}, {0, 80}, "176 as Down"},
-                                           SharedKeyCase{{179}, {0, 77}, "179 as Right"},
-                                           SharedKeyCase{{181}, {0, 75}, "181 as Left"},
-                                           SharedKeyCase{{183}, {0, 73}, "183 as PgUp"},
-                                           SharedKeyCase{{184}, {0, 72}, "184 as Up"},
-                                           SharedKeyCase{{241}, {0, 15}, "241 as Shift Tab"},
-                                           SharedKeyCase{{9}, {9}, "Ctrl I as Tab"}),
-                         caseName<SharedKeyCase>);
+INSTANTIATE_TEST_SUITE_P(
+    SameKeyValue, TypedCharacters,
+    ::testing::Values(SharedKeyCase{{175}, extendedKey(scanPgDn), "175 as PgDn"},
+                      SharedKeyCase{{176}, extendedKey(scanDown), "176 as Down"},
+                      SharedKeyCase{{179}, extendedKey(scanRight), "179 as Right"},
+                      SharedKeyCase{{181}, extendedKey(scanLeft), "181 as Left"},
+                      SharedKeyCase{{183}, extendedKey(scanPgUp), "183 as PgUp"},
+                      SharedKeyCase{{184}, extendedKey(scanUp), "184 as Up"},
+                      SharedKeyCase{{241}, extendedKey(scanShiftTab), "241 as Shift Tab"},
+                      SharedKeyCase{{'I' - '@'}, {keyTab}, "Ctrl I as Tab"}),
+    caseName<SharedKeyCase>);
 
+// Each prefix of the keys runs on its own, so the window and the status line are checked after
+// every key, scrolling and not.
 TEST_F(MovementKeys, WindowAndStatusFollowEveryKeyAtOnce) {
-  const std::vector<std::vector<int>> keys = {{0, 77}, {0, 80}, {0, 81}, {0, 81}, {0, 81},
-                                              {9},     {9},     {9},     {9},     {0, 75},
-                                              {0, 73}, {0, 72}, {0, 15}, {0, 15}};
+  const std::vector<int> right = extendedKey(scanRight), left = extendedKey(scanLeft),
+                         down = extendedKey(scanDown), up = extendedKey(scanUp),
+                         pgDn = extendedKey(scanPgDn), pgUp = extendedKey(scanPgUp),
+                         shiftTab = extendedKey(scanShiftTab), tab = {keyTab};
+  const std::vector<int> keys[] = {right, down, pgDn, pgDn, pgDn, tab,      tab,
+                                   tab,   tab,  left, pgUp, up,   shiftTab, shiftTab};
   std::vector<int> typed;
   for (const auto& key : keys) {
-    typed.insert(typed.end(), key.begin(), key.end());
-    SetUp();
-    runKeys(typed);
+    typed = joined({typed, key});
+    viewAfterFreshRun(typed);
     expectWindowAndStatusFollowTheView();
   }
 }
 
 TEST_F(MovementKeys, AKeyThatMovesNothingStillRepaints) {
-  runKeys({0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72});  // 10 Up: row 0
+  runKeys(repeated(extendedKey(scanUp), 10));  // the cursor on row 0, the window at the top
+  // Marks on the window and the status line that only a repaint takes away.
   screenMemory.cells[5][5] = 0x4E21;
   screenMemory.cells[22][70] = 0x1F21;
-  SetUp();
-  runKeys({0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72, 0, 72});
-  screenMemory.cells[5][5] = 0x4E21;
-  screenMemory.cells[22][70] = 0x1F21;
-  fakeKeys({0, 72});
+  fakeKeys(extendedKey(scanUp));
   EXPECT_THROW(commandLoop(), KeysRanOut);
   EXPECT_EQ(viewer.mapView.cursorRow, 0);
   expectWindowAndStatusFollowTheView();

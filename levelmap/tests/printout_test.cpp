@@ -4,15 +4,22 @@
 #include <cstring>
 
 #include "../level_map.h"
+#include "../printout.h"
 #include "../screen_memory.h"
 #include "../viewer.h"
 #include "fake_platform.h"
+#include "key_script.h"
 
 namespace {
 
-constexpr std::size_t printoutLength = 11740;
-constexpr std::size_t headerLength = 39;
-constexpr std::size_t lineLength = 130;
+constexpr char headerBeforeEpisode[] = "Vorn Tasil Map:  Episode ";
+constexpr char headerBeforeLevel[] = "   Level ";
+constexpr std::size_t episodeAt = sizeof headerBeforeEpisode - 1;
+constexpr std::size_t levelAt = episodeAt + 1 + sizeof headerBeforeLevel - 1;
+constexpr std::size_t headerLength = levelAt + 1 + 3;  // CR LF LF after the level
+constexpr std::size_t lineLength = mapColumns + 2;     // CR LF after each map row
+constexpr std::size_t printoutLength = headerLength + mapRows * lineLength + 1;  // and a form feed
+static_assert(printoutLength == 11740);
 
 // Every kind of cell somewhere: cell (r, c) holds the value r * 128 + c, shifted so that the
 // detail and coloured kinds and the control-code glyphs (1, 21, 24, 25) all occur.
@@ -46,7 +53,7 @@ class PrintoutTest : public ::testing::Test {
   static std::vector<std::uint8_t> expectedPrintout(char episode, char level, bool blank) {
     std::vector<std::uint8_t> bytes;
     const std::string header =
-        std::string("Vorn Tasil Map:  Episode ") + episode + "   Level " + level + "\r\n\n";
+        std::string(headerBeforeEpisode) + episode + headerBeforeLevel + level + "\r\n\n";
     bytes.insert(bytes.end(), header.begin(), header.end());
     for (int r = 0; r < mapRows; ++r) {
       for (int c = 0; c < mapColumns; ++c)
@@ -73,8 +80,8 @@ TEST_F(PrintoutTest, HoldsTheHeaderNinetyMapLinesAndAFormFeed) {
       ASSERT_EQ(printed, cellGlyph(craftedCell(r, c)) & 0xFF) << r << "," << c;
       ASSERT_TRUE(printed != 0 && printed != 10 && printed != 12 && printed != 13) << r << "," << c;
     }
-    ASSERT_EQ(out[line + 128], '\r');
-    ASSERT_EQ(out[line + 129], '\n');
+    ASSERT_EQ(out[line + mapColumns], '\r');
+    ASSERT_EQ(out[line + mapColumns + 1], '\n');
   }
   EXPECT_EQ(out.back(), '\f');
   EXPECT_EQ(fakePrinterFinishes(), 1)
@@ -94,7 +101,7 @@ TEST_F(PrintoutTest, PassesControlCodeGlyphsAndKindBytesThrough) {
   const std::uint8_t expected[] = {1, 21, 24, 25, 'A', 0xB3, ' ', '?'};
   ASSERT_EQ(fakePrinted().size(), printoutLength);
   EXPECT_EQ(std::vector<std::uint8_t>(fakePrinted().begin() + headerLength,
-                                      fakePrinted().begin() + headerLength + 8),
+                                      fakePrinted().begin() + headerLength + std::size(expected)),
             std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
 }
 
@@ -102,12 +109,9 @@ TEST_F(PrintoutTest, IsTheSameWhereverTheWindowStands) {
   runKeys({'P'});
   const std::vector<std::uint8_t> atStart = fakePrinted();
   SetUp();
-  std::vector<int> keys;
-  for (int i = 0; i < 90; ++i) keys.insert(keys.end(), {0, 77, 0, 80});
-  keys.push_back('P');
-  runKeys(keys);
-  ASSERT_EQ(viewer.mapView.originColumn, 48);
-  ASSERT_EQ(viewer.mapView.originRow, 70);
+  runKeys(joined({repeated(joined({extendedKey(scanRight), extendedKey(scanDown)}), 90), {'P'}}));
+  ASSERT_EQ(viewer.mapView.originColumn, maxOriginColumn);
+  ASSERT_EQ(viewer.mapView.originRow, maxOriginRow);
   EXPECT_EQ(fakePrinted(), atStart);
   EXPECT_EQ(fakePrinted(), expectedPrintout('1', '1', false));
 }
@@ -116,8 +120,8 @@ TEST_F(PrintoutTest, AfterAMissingLevelTheHeaderNamesItAndTheLinesAreBlank) {
   runKeys({'L', '2', 'C', 'P'});
   const std::vector<std::uint8_t>& out = fakePrinted();
   ASSERT_EQ(out.size(), printoutLength);
-  EXPECT_EQ(out[25], '2');
-  EXPECT_EQ(out[35], 'C');
+  EXPECT_EQ(out[episodeAt], '2');
+  EXPECT_EQ(out[levelAt], 'C');
   EXPECT_EQ(out, expectedPrintout('2', 'C', true));
 }
 
@@ -131,12 +135,13 @@ TEST_F(PrintoutTest, TwoPrintoutsFollowEachOtherWhole) {
 }
 
 TEST_F(PrintoutTest, LeavesTheViewAndTheScreenAsTheyWere) {
-  runKeys({0, 77, 0, 80, 9});
+  const std::vector<int> moves = joined({extendedKey(scanRight), extendedKey(scanDown), {keyTab}});
+  runKeys(moves);
   const MapView view = viewer.mapView;
   ScreenMemory before = screenMemory;
   SetUp();
   fakeFailPrinter(true);
-  runKeys({0, 77, 0, 80, 9, 'P'});
+  runKeys(joined({moves, {'P'}}));
   EXPECT_TRUE(fakePrinted().empty());
   EXPECT_EQ(fakePrinterFinishes(), 1)
       << "a printer that refuses every write still gets the whole printout";
@@ -148,7 +153,7 @@ TEST_F(PrintoutTest, LeavesTheViewAndTheScreenAsTheyWere) {
 
 TEST_F(PrintoutTest, ViewerGoesOnAfterAFailedPrintout) {
   fakeFailPrinter(true);
-  fakeKeys({'P', 0, 77, 27});
+  fakeKeys(joined({{'P'}, extendedKey(scanRight), {keyEsc}}));
   runViewer();
   EXPECT_EQ(screenMemory.cells[0][0], 0x1F20) << "Esc after the printout still ends the viewer";
 }

@@ -9,15 +9,24 @@
 #include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
+#include "key_script.h"
 
 namespace {
 
-constexpr std::size_t fullLength = 2 * mapRows * mapColumns;
-constexpr int extended = 0;  // the code before a scan code
-constexpr int esc = 27;
+// The text rows under the window, all from column 6; positions count from 1.
+constexpr int titleRow = 21;
+constexpr int statusRow = 23;
+constexpr int helpRow = 25;
+constexpr int textColumn = 6;
+constexpr int statusLength = 69;
+constexpr int lastStatusColumn = textColumn + statusLength - 1;  // 74
+// Where the status line shows the episode and the level character.
+constexpr int episodeColumn = textColumn + 9;    // after "Episode: "
+constexpr int levelColumn = episodeColumn + 12;  // after the episode and "    Level: "
 
-const std::string statusAtStart =
+constexpr char statusAtStart[] =
     "Episode: 1    Level: 1                              Position: 040, 10";
+static_assert(sizeof statusAtStart - 1 == statusLength);
 
 ScreenCell cellAt(int row, int column) {
   return screenMemory.cells[row - 1][column - 1];
@@ -43,6 +52,23 @@ class ViewerTest : public ::testing::Test {
   void SetUp() override {
     fakeReset();
     resetViewer();
+  }
+
+  // A fresh program: nothing on the screen, the state of program start, the letter level on disk.
+  void freshStartWithLetterLevel() {
+    SetUp();
+    fakeFile("worldal1.vt1", letterLevel());
+  }
+
+  // Started on the letter level, then the view set as a user's moves could have left it; the
+  // command loop takes the keys from there.
+  void startedWithTheViewAt(const MapView& view, const std::vector<int>& keys) {
+    fakeFile("worldal1.vt1", letterLevel());
+    fakeKeys(keys);
+    setUpScreen();
+    loadLevel();
+    viewer.mapView = view;
+    drawWindow();
   }
 
   // The whole run, start-up to Esc; a run whose keys end without Esc fails the test.
@@ -72,23 +98,26 @@ class ViewerTest : public ::testing::Test {
 TEST_F(ViewerTest, StartUpShowsTitleStatusHelpAndTheLevel) {
   fakeFile("worldal1.vt1", letterLevel());
   runUntilKeysEnd({});
-  EXPECT_EQ(fakeRowText(21, 6, 33), "Vorn Tasil Level Mapper V1.0");
-  EXPECT_EQ(fakeRowText(23, 6, 74), statusAtStart);
+  const std::string title = "Vorn Tasil Level Mapper V1.0";
+  const int lastTitleColumn = textColumn + static_cast<int>(title.size()) - 1;
+  EXPECT_EQ(fakeRowText(titleRow, textColumn, lastTitleColumn), title);
+  EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn), statusAtStart);
   EXPECT_EQ(
-      fakeRowText(25, 6, 74),
+      fakeRowText(helpRow, textColumn, lastStatusColumn),
       "Esc = Quit \xB3 \x18 \x19 \x1A \x1B PgUp PgDn --> <-- \xB3 L = Select Level \xB3 P = Print");
-  for (int row = 21; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) {
+  for (int row = titleRow; row <= helpRow; ++row)
+    for (int column = 1; column <= screenColumns; ++column) {
       ASSERT_EQ(cellAt(row, column) >> 8, 0x1F) << "row " << row << " column " << column;
-      const bool text = (row == 21 && column >= 6 && column <= 33) ||
-                        ((row == 23 || row == 25) && column >= 6 && column <= 74);
+      const bool text = (row == titleRow && column >= textColumn && column <= lastTitleColumn) ||
+                        ((row == statusRow || row == helpRow) && column >= textColumn &&
+                         column <= lastStatusColumn);
       if (!text) {
         ASSERT_EQ(cellAt(row, column) & 0xFF, ' ') << "row " << row << " column " << column;
       }
     }
   expectWindowShows(0, 0);
-  EXPECT_EQ(screenMemory.cursorColumn, 75);
-  EXPECT_EQ(screenMemory.cursorRow, 23);
+  EXPECT_EQ(screenMemory.cursorColumn, lastStatusColumn + 1);
+  EXPECT_EQ(screenMemory.cursorRow, statusRow);
   EXPECT_EQ(screenMemory.segment, 0xB800u);
 }
 
@@ -96,7 +125,7 @@ TEST_F(ViewerTest, StartUpWithoutALevelFileShowsABlackWindowAtTheOrigin) {
   runUntilKeysEnd({});
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c) ASSERT_EQ(screenMemory.cells[r][c], 0x0020);
-  EXPECT_EQ(fakeRowText(23, 6, 74),
+  EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn),
             "Episode: 1    Level: 1                              Position: 000, 00");
 }
 
@@ -107,10 +136,10 @@ TEST_F(ViewerTest, FlickerCyclesTheCursorCellThroughFourDarkBackgrounds) {
       << "the cell is restored after each cycle";
   EXPECT_EQ(fakeFlickerPolls(), 3);
 
-  // One cycle by itself: five writes, the last one the cell as it was.
+  // One cycle by itself: as many writes as the terminal counts on, the last one the cell as it was.
   const int before = fakeCellWrites();
   flickerCursor();
-  EXPECT_EQ(fakeCellWrites() - before, 5);
+  EXPECT_EQ(fakeCellWrites() - before, flickerCycleWrites);
   EXPECT_EQ(screenMemory.cells[10][40], letterCell(10, 40));
 }
 
@@ -141,41 +170,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{{'L'}, 76, "L"}, KeyCase{{'l'}, 76, "l upper-cased"}, KeyCase{{'a'}, 65, "a"},
         KeyCase{{'z'}, 90, "z"}, KeyCase{{'{'}, 123, "past z"}, KeyCase{{'`'}, 96, "before a"},
-        KeyCase{{esc}, 27, "Esc"}, KeyCase{{9}, 9, "Tab"}, KeyCase{{127}, 127, "DEL"},
+        KeyCase{{keyEsc}, 27, "Esc"}, KeyCase{{keyTab}, 9, "Tab"}, KeyCase{{127}, 127, "DEL"},
         KeyCase{{128}, -128, "code 128"}, KeyCase{{175}, -81, "code 175 as PgDn"},
-        KeyCase{{255}, -1, "code 255"}, KeyCase{{extended, 72}, -72, "Up"},
-        KeyCase{{extended, 81}, -81, "PgDn"}, KeyCase{{extended, 15}, -15, "Shift+Tab"},
-        KeyCase{{extended, 59}, -59, "F1"}, KeyCase{{extended, 0}, 0, "scan code 0"},
-        KeyCase{{extended, 148}, 76, "scan 148 as L"},
-        KeyCase{{extended, 144}, 80, "scan 144 as P"}, KeyCase{{extended, 128}, -128, "scan 128"},
-        KeyCase{{extended, 129}, 127, "scan 129"}, KeyCase{{extended, 255}, 1, "scan 255"},
-        KeyCase{{extended, 159}, 65, "scan 159 gives a, upper-cased"},
-        KeyCase{{extended, 134}, 90, "scan 134 gives z, upper-cased"}),
+        KeyCase{{255}, -1, "code 255"}, KeyCase{extendedKey(scanUp), -72, "Up"},
+        KeyCase{extendedKey(scanPgDn), -81, "PgDn"},
+        KeyCase{extendedKey(scanShiftTab), -15, "Shift+Tab"},
+        KeyCase{extendedKey(scanF1), -59, "F1"}, KeyCase{extendedKey(0), 0, "scan code 0"},
+        KeyCase{extendedKey(148), 76, "scan 148 as L"},
+        KeyCase{extendedKey(144), 80, "scan 144 as P"}, KeyCase{extendedKey(128), -128, "scan 128"},
+        KeyCase{extendedKey(129), 127, "scan 129"}, KeyCase{extendedKey(255), 1, "scan 255"},
+        KeyCase{extendedKey(159), 65, "scan 159 gives a, upper-cased"},
+        KeyCase{extendedKey(134), 90, "scan 134 gives z, upper-cased"}),
     caseName<KeyCase>);
 
 TEST_F(ViewerTest, UnknownKeysOnlyRepaintTheWindowAndStatus) {
   fakeFile("worldal1.vt1", letterLevel());
-  runUntilKeysEnd({'x', extended, 59});
+  runUntilKeysEnd(joined({{'x'}, extendedKey(scanF1)}));
   expectWindowShows(0, 0);
-  EXPECT_EQ(fakeRowText(23, 6, 74), statusAtStart);
+  EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn), statusAtStart);
   // Start-up paints 2,000 cleared cells plus the texts and the window; every key adds a full
-  // window and a status line, whatever the key.
-  const int perKey = windowRows * windowColumns + 69 + 5;
-  fakeReset();
-  resetViewer();
-  fakeFile("worldal1.vt1", letterLevel());
+  // window, a status line and the flicker before the next key, whatever the key.
+  const int perKey = windowRows * windowColumns + statusLength + flickerCycleWrites;
+  freshStartWithLetterLevel();
   runUntilKeysEnd({});
   const int withoutKeys = fakeCellWrites();
-  fakeReset();
-  resetViewer();
-  fakeFile("worldal1.vt1", letterLevel());
+  freshStartWithLetterLevel();
   runUntilKeysEnd({'x', 'y'});
   EXPECT_EQ(fakeCellWrites() - withoutKeys, 2 * perKey);
 }
 
 TEST_F(ViewerTest, EscClearsTheScreenInWhiteOnBlueAndEndsTheLoop) {
   fakeFile("worldal1.vt1", letterLevel());
-  run({'x', esc});
+  run({'x', keyEsc});
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(cellAt(r, c), 0x1F20) << r << "," << c;
   EXPECT_EQ(screenMemory.cursorColumn, 1);
@@ -186,8 +212,8 @@ TEST_F(ViewerTest, CommandTableHoldsEachKeyValueOnce) {
   std::set<int> values;
   for (int i = 0; i < commandCount; ++i)
     EXPECT_TRUE(values.insert(commandTable[i].keyValue).second);
-  EXPECT_TRUE(values.count(27));
-  EXPECT_TRUE(values.count(76));
+  EXPECT_TRUE(values.count(27)) << "Esc";
+  EXPECT_TRUE(values.count(76)) << "L";
 }
 
 struct PromptCase {
@@ -209,8 +235,9 @@ TEST_P(LevelPrompt, AcceptsOnlyEpisodesAndLevelsAndAlwaysReloads) {
   EXPECT_EQ(viewer.levelId.episode, p.episode) << p.what;
   EXPECT_EQ(viewer.levelId.level, p.level) << p.what;
   EXPECT_STREQ(viewer.levelFileName, p.fileName) << p.what;
-  EXPECT_EQ(fakeRowText(23, 15, 15), std::string(1, p.episode)) << p.what;
-  EXPECT_EQ(fakeRowText(23, 27, 27), std::string(1, p.level)) << p.what;
+  EXPECT_EQ(fakeRowText(statusRow, episodeColumn, episodeColumn), std::string(1, p.episode))
+      << p.what;
+  EXPECT_EQ(fakeRowText(statusRow, levelColumn, levelColumn), std::string(1, p.level)) << p.what;
   ASSERT_EQ(fakeFilesOpened().size(), 2u) << p.what;
   EXPECT_EQ(fakeFilesOpened().back(), p.fileName) << p.what;
 }
@@ -224,12 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{{'0', '4'}, '1', '4', "worldal4.vt1", "episode 0 refused"},
         PromptCase{{'4', 'a'}, '1', 'A', "worldalA.vt1", "episode 4 refused"},
         PromptCase{{'D', 'D'}, '1', '1', "worldal1.vt1", "D refused twice"},
-        PromptCase{{esc, '0'}, '1', '1', "worldal1.vt1", "Esc and 0 refused"},
+        PromptCase{{keyEsc, '0'}, '1', '1', "worldal1.vt1", "Esc and 0 refused"},
         PromptCase{{'2', 'd'}, '2', '1', "worldal1.vt2", "level d refused"},
-        PromptCase{{extended, 49, extended, 65}, '1', 'A', "worldalA.vt1", "scan 49, F7"},
-        PromptCase{{'2', extended, 66}, '2', 'B', "worldalB.vt2", "F8"},
-        PromptCase{{'3', extended, 67}, '3', 'C', "worldalC.vt3", "F9"},
-        PromptCase{{extended, 72, extended, 80}, '1', '1', "worldal1.vt1", "arrows refused"}),
+        PromptCase{joined({extendedKey('1'), extendedKey(scanF1 + 6)}), '1', 'A', "worldalA.vt1",
+                   "scan 49, F7"},
+        PromptCase{joined({{'2'}, extendedKey(scanF1 + 7)}), '2', 'B', "worldalB.vt2", "F8"},
+        PromptCase{joined({{'3'}, extendedKey(scanF1 + 8)}), '3', 'C', "worldalC.vt3", "F9"},
+        PromptCase{joined({extendedKey(scanUp), extendedKey(scanDown)}), '1', '1', "worldal1.vt1",
+                   "arrows refused"}),
     caseName<PromptCase>);
 
 TEST_F(ViewerTest, LowerCaseLOpensThePromptToo) {
@@ -239,44 +268,31 @@ TEST_F(ViewerTest, LowerCaseLOpensThePromptToo) {
 }
 
 TEST_F(ViewerTest, PromptPutsTheTextCursorOnEachCharacterInTurn) {
-  fakeKeys({'L'});
-  EXPECT_THROW(runViewer(), KeysRanOut);
-  EXPECT_EQ(screenMemory.cursorColumn, 15);
-  EXPECT_EQ(screenMemory.cursorRow, 23);
-  fakeReset();
-  resetViewer();
-  fakeKeys({'L', '2'});
-  EXPECT_THROW(runViewer(), KeysRanOut);
-  EXPECT_EQ(screenMemory.cursorColumn, 27);
-  EXPECT_EQ(fakeRowText(23, 15, 15), "2");
+  runUntilKeysEnd({'L'});
+  EXPECT_EQ(screenMemory.cursorColumn, episodeColumn);
+  EXPECT_EQ(screenMemory.cursorRow, statusRow);
+  SetUp();
+  runUntilKeysEnd({'L', '2'});
+  EXPECT_EQ(screenMemory.cursorColumn, levelColumn);
+  EXPECT_EQ(fakeRowText(statusRow, episodeColumn, episodeColumn), "2");
 }
 
 TEST_F(ViewerTest, PromptWithTwoRefusedKeysReloadsAndResetsTheView) {
-  fakeFile("worldal1.vt1", letterLevel());
-  fakeKeys({'L', 'x', 'y'});
-  setUpScreen();
-  loadLevel();
-  viewer.mapView = {10, 20, 30, 5};
-  drawWindow();
+  startedWithTheViewAt({10, 20, 30, 5}, {'L', 'x', 'y'});
   EXPECT_THROW(commandLoop(), KeysRanOut);
   EXPECT_EQ(viewer.mapView.originColumn, 0);
   EXPECT_EQ(viewer.mapView.cursorColumn, 40);
-  EXPECT_EQ(fakeRowText(23, 6, 74), statusAtStart);
+  EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn), statusAtStart);
 }
 
 TEST_F(ViewerTest, MissingLevelAtThePromptBlacksTheWindowAndKeepsTheCursor) {
-  fakeFile("worldal1.vt1", letterLevel());
-  fakeKeys({'L', '2', 'C'});
-  setUpScreen();
-  loadLevel();
-  viewer.mapView = {5, 6, 7, 8};
-  drawWindow();
+  startedWithTheViewAt({5, 6, 7, 8}, {'L', '2', 'C'});
   EXPECT_THROW(commandLoop(), KeysRanOut);
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c) ASSERT_EQ(screenMemory.cells[r][c], 0x0020);
   EXPECT_EQ(viewer.mapView.originColumn, 5);
   EXPECT_EQ(viewer.mapView.cursorRow, 8);
-  EXPECT_EQ(fakeRowText(23, 6, 74),
+  EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn),
             "Episode: 2    Level: C                              Position: 012, 14");
 }
 

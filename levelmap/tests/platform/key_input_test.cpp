@@ -10,6 +10,7 @@
 #include "../case_name.h"
 #include "../pipe_terminal.h"
 #include "key_input.h"
+#include "pc_keys.h"
 
 namespace {
 
@@ -48,39 +49,41 @@ struct BytesCase {
 
 const BytesCase bytesCases[] = {
     {"letter", "l", {'l'}},
-    {"Enter", "\r", {13}},
-    {"Backspace", "\x7f", {8}},
-    {"Up", "\x1bOA", {0, 72}},
-    {"Left", "\x1bOD", {0, 75}},
-    {"PgUp", "\x1b[5~", {0, 73}},
-    {"PgDn", "\x1b[6~", {0, 81}},
-    {"Home", "\x1bOH", {0, 71}},
-    {"Delete", "\x1b[3~", {0, 83}},
-    {"F1", "\x1bOP", {0, 59}},
-    {"F10", "\x1b[21~", {0, 68}},
-    {"F12", "\x1b[24~", {0, 134}},
-    {"Shift F1", "\x1b[1;2P", {0, 84}},
-    {"Shift Tab", "\x1b[Z", {0, 15}},
-    {"Ctrl Left", "\x1b[1;5D", {0, 115}},
-    {"Alt Left", "\x1b[1;3D", {0, 155}},
-    {"Alt Left as Esc and Left", "\x1b\x1bOD", {0, 155}},
-    {"Alt x", "\x1bx", {0, 45}},
-    {"Alt X counts as Alt x", "\x1bX", {0, 45}},
-    {"Alt Enter", "\x1b\r", {0, 28}},
+    {"Enter", "\r", {keyEnter}},
+    {"Backspace", "\x7f", {keyBackspace}},
+    {"Up", "\x1bOA", {extendedPrefix, scanUp}},
+    {"Left", "\x1bOD", {extendedPrefix, scanLeft}},
+    {"PgUp", "\x1b[5~", {extendedPrefix, scanPgUp}},
+    {"PgDn", "\x1b[6~", {extendedPrefix, scanPgDn}},
+    {"Home", "\x1bOH", {extendedPrefix, scanHome}},
+    {"Delete", "\x1b[3~", {extendedPrefix, scanDelete}},
+    {"F1", "\x1bOP", {extendedPrefix, scanF1}},
+    {"F10", "\x1b[21~", {extendedPrefix, scanF1 + 9}},
+    {"F12", "\x1b[24~", {extendedPrefix, scanF12}},
+    {"Shift F1", "\x1b[1;2P", {extendedPrefix, scanShiftF1}},
+    {"Shift Tab", "\x1b[Z", {extendedPrefix, scanShiftTab}},
+    {"Ctrl Left", "\x1b[1;5D", {extendedPrefix, scanCtrlLeft}},
+    {"Alt Left", "\x1b[1;3D", {extendedPrefix, scanAltLeft}},
+    {"Alt Left as Esc and Left", "\x1b\x1bOD", {extendedPrefix, scanAltLeft}},
+    {"Alt x", "\x1bx", {extendedPrefix, scanAltZ + 1}},
+    {"Alt X counts as Alt x", "\x1bX", {extendedPrefix, scanAltZ + 1}},
+    {"Alt Enter", "\x1b\r", {extendedPrefix, scanAltEnter}},
     {"u umlaut", "\xc3\xbc", {129}},
     {"right guillemet", "\xc2\xbb", {175}},
     {"euro has no code", "\xe2\x82\xac", {}},
-    {"lone Esc", "\x1b", {27}},
-    {"Esc twice", "\x1b\x1b", {27, 27}},
-    {"Esc before a character of no Alt key", "\x1b\xc3\xbc", {27, 129}},
-    {"Esc before F1", "\x1b\x1bOP", {27, 0, 59}},
-    {"Ctrl @ before a letter", std::string("\0a", 2), {0, 3, 'a'}},
-    {"a key after bytes that are no character", "\xff\x7f", {8}},
-    {"a character cut short by a key", "\xc3\x1bOA", {0, 72}},
+    {"lone Esc", "\x1b", {keyEsc}},
+    {"Esc twice", "\x1b\x1b", {keyEsc, keyEsc}},
+    {"Esc before a character of no Alt key", "\x1b\xc3\xbc", {keyEsc, 129}},
+    {"Esc before F1", "\x1b\x1bOP", {keyEsc, extendedPrefix, scanF1}},
+    {"Ctrl @ before a letter", std::string("\0a", 2), {extendedPrefix, scanCtrl2, 'a'}},
+    {"a key after bytes that are no character", "\xff\x7f", {keyBackspace}},
+    {"a character cut short by a key", "\xc3\x1bOA", {extendedPrefix, scanUp}},
     {"a key after more such bytes than curses holds for a character",
      std::string(300, '\xff') + "\x1bOC",
-     {0, 77}},
-    {"keys in a row", "\x1bOAl\x1b[6~\r", {0, 72, 'l', 0, 81, 13}},
+     {extendedPrefix, scanRight}},
+    {"keys in a row",
+     "\x1bOAl\x1b[6~\r",
+     {extendedPrefix, scanUp, 'l', extendedPrefix, scanPgDn, keyEnter}},
 };
 
 class KeyBytesTest : public KeyInputTest, public ::testing::WithParamInterface<BytesCase> {};
@@ -122,7 +125,7 @@ TEST_F(KeyInputTest, EscBeforeAnExtendedKeyNeverOverflowsTheRing) {
   ASSERT_EQ(codes.size(), 120u);
   for (std::size_t i = 0; i < codes.size(); i += 3)
     EXPECT_EQ((std::vector<int>{codes[i], codes[i + 1], codes[i + 2]}),
-              (std::vector<int>{27, 0, 59}))
+              (std::vector<int>{keyEsc, extendedPrefix, scanF1}))
         << i;
 }
 
@@ -148,7 +151,7 @@ TEST_F(KeyInputTest, AResizeGivesNoCodeEvenAfterEsc) {
     std::vector<int> codes;
   } cases[] = {
       {"resize", {{KEY_CODE_YES, KEY_RESIZE}}, {}},
-      {"Esc then resize", {{OK, 27}, {KEY_CODE_YES, KEY_RESIZE}}, {27}},
+      {"Esc then resize", {{OK, keyEsc}, {KEY_CODE_YES, KEY_RESIZE}}, {keyEsc}},
       {"resize between keys", {{OK, 'a'}, {KEY_CODE_YES, KEY_RESIZE}, {OK, 'b'}}, {'a', 'b'}},
   };
   for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "../case_name.h"
 #include "keys.h"
+#include "pc_keys.h"
 
 namespace {
 
@@ -22,50 +23,50 @@ struct NamedCase {
 };
 
 const NamedCase namedCases[] = {
-    {"Up", "KEY_UP", {0, 72}},
-    {"Down", "KEY_DOWN", {0, 80}},
-    {"Left", "KEY_LEFT", {0, 75}},
-    {"Right", "KEY_RIGHT", {0, 77}},
-    {"PgUp", "KEY_PPAGE", {0, 73}},
-    {"PgDn", "KEY_NPAGE", {0, 81}},
-    {"Home", "KEY_HOME", {0, 71}},
-    {"End", "KEY_END", {0, 79}},
-    {"Insert", "KEY_IC", {0, 82}},
-    {"Delete", "KEY_DC", {0, 83}},
-    {"F11", "KEY_F(11)", {0, 133}},
-    {"F12", "KEY_F(12)", {0, 134}},
-    {"Shift F11", "KEY_F(23)", {0, 135}},
-    {"Ctrl F12", "KEY_F(36)", {0, 138}},
-    {"Alt F12", "KEY_F(60)", {0, 140}},
-    {"Shift Tab", "KEY_BTAB", {0, 15}},
-    {"Shift Up is Up", "KEY_SR", {0, 72}},
-    {"Shift Left is Left", "KEY_SLEFT", {0, 75}},
-    {"Shift PgDn is PgDn", "KEY_SNEXT", {0, 81}},
-    {"Ctrl Left", "kLFT5", {0, 115}},
-    {"Ctrl Right", "kRIT5", {0, 116}},
-    {"Ctrl Up", "kUP5", {0, 141}},
-    {"Ctrl Down", "kDN5", {0, 145}},
-    {"Ctrl Home", "kHOM5", {0, 119}},
-    {"Ctrl End", "kEND5", {0, 117}},
-    {"Ctrl PgUp", "kPRV5", {0, 132}},
-    {"Ctrl PgDn", "kNXT5", {0, 118}},
-    {"Ctrl Shift Left counts as Ctrl", "kLFT6", {0, 115}},
-    {"Alt Left", "kLFT3", {0, 155}},
-    {"Alt Delete", "kDC3", {0, 163}},
-    {"Alt Left sent with Esc", "M-KEY_LEFT", {0, 155}},
-    {"keypad 8 without Num Lock", "ka2", {0, 72}},
-    {"keypad 9 without Num Lock", "KEY_A3", {0, 73}},
-    {"Backspace is ordinary", "KEY_BACKSPACE", {8}},
-    {"keypad Enter is ordinary", "KEY_ENTER", {13}},
+    {"Up", "KEY_UP", {extendedPrefix, scanUp}},
+    {"Down", "KEY_DOWN", {extendedPrefix, scanDown}},
+    {"Left", "KEY_LEFT", {extendedPrefix, scanLeft}},
+    {"Right", "KEY_RIGHT", {extendedPrefix, scanRight}},
+    {"PgUp", "KEY_PPAGE", {extendedPrefix, scanPgUp}},
+    {"PgDn", "KEY_NPAGE", {extendedPrefix, scanPgDn}},
+    {"Home", "KEY_HOME", {extendedPrefix, scanHome}},
+    {"End", "KEY_END", {extendedPrefix, scanEnd}},
+    {"Insert", "KEY_IC", {extendedPrefix, scanInsert}},
+    {"Delete", "KEY_DC", {extendedPrefix, scanDelete}},
+    {"F11", "KEY_F(11)", {extendedPrefix, scanF11}},
+    {"F12", "KEY_F(12)", {extendedPrefix, scanF12}},
+    {"Shift F11", "KEY_F(23)", {extendedPrefix, scanShiftF11}},
+    {"Ctrl F12", "KEY_F(36)", {extendedPrefix, scanCtrlF12}},
+    {"Alt F12", "KEY_F(60)", {extendedPrefix, scanAltF12}},
+    {"Shift Tab", "KEY_BTAB", {extendedPrefix, scanShiftTab}},
+    {"Shift Up is Up", "KEY_SR", {extendedPrefix, scanUp}},
+    {"Shift Left is Left", "KEY_SLEFT", {extendedPrefix, scanLeft}},
+    {"Shift PgDn is PgDn", "KEY_SNEXT", {extendedPrefix, scanPgDn}},
+    {"Ctrl Left", "kLFT5", {extendedPrefix, scanCtrlLeft}},
+    {"Ctrl Right", "kRIT5", {extendedPrefix, scanCtrlRight}},
+    {"Ctrl Up", "kUP5", {extendedPrefix, scanCtrlUp}},
+    {"Ctrl Down", "kDN5", {extendedPrefix, scanCtrlDown}},
+    {"Ctrl Home", "kHOM5", {extendedPrefix, scanCtrlHome}},
+    {"Ctrl End", "kEND5", {extendedPrefix, scanCtrlEnd}},
+    {"Ctrl PgUp", "kPRV5", {extendedPrefix, scanCtrlPgUp}},
+    {"Ctrl PgDn", "kNXT5", {extendedPrefix, scanCtrlPgDn}},
+    {"Ctrl Shift Left counts as Ctrl", "kLFT6", {extendedPrefix, scanCtrlLeft}},
+    {"Alt Left", "kLFT3", {extendedPrefix, scanAltLeft}},
+    {"Alt Delete", "kDC3", {extendedPrefix, scanAltDelete}},
+    {"Alt Left sent with Esc", "M-KEY_LEFT", {extendedPrefix, scanAltLeft}},
+    {"keypad 8 without Num Lock", "ka2", {extendedPrefix, scanUp}},
+    {"keypad 9 without Num Lock", "KEY_A3", {extendedPrefix, scanPgUp}},
+    {"Backspace is ordinary", "KEY_BACKSPACE", {keyBackspace}},
+    {"keypad Enter is ordinary", "KEY_ENTER", {keyEnter}},
     {"keypad plus", "kpADD", {'+'}},
-    {"Alt Q", "M-q", {0, 16}},
-    {"Alt M", "M-m", {0, 50}},
-    {"Alt 1", "M-1", {0, 120}},
-    {"Alt 0", "M-0", {0, 129}},
-    {"Alt equals", "M-=", {0, 131}},
-    {"Alt Enter", "M-^M", {0, 28}},
-    {"Alt Backspace", "M-KEY_BACKSPACE", {0, 14}},
-    {"Alt Tab", "M-^I", {0, 165}},
+    {"Alt Q", "M-q", {extendedPrefix, scanAltQ}},
+    {"Alt M", "M-m", {extendedPrefix, scanAltZ + 6}},
+    {"Alt 1", "M-1", {extendedPrefix, scanAlt1}},
+    {"Alt 0", "M-0", {extendedPrefix, scanAlt1 + 9}},
+    {"Alt equals", "M-=", {extendedPrefix, scanAlt1 + 11}},
+    {"Alt Enter", "M-^M", {extendedPrefix, scanAltEnter}},
+    {"Alt Backspace", "M-KEY_BACKSPACE", {extendedPrefix, scanAltBackspace}},
+    {"Alt Tab", "M-^I", {extendedPrefix, scanAltTab}},
     {"mouse has no PC key", "KEY_MOUSE", {}},
     {"F64 is past the table", "KEY_F(64)", {}},
     {"Ctrl Alt Left has no PC key", "kLFT7", {}},
@@ -92,8 +93,9 @@ struct FunctionBlock {
 };
 
 const FunctionBlock functionBlocks[] = {
-    {"plain", 1, 59}, {"Shift", 13, 84}, {"Ctrl", 25, 94}, {"Ctrl Shift counts as Ctrl", 37, 94},
-    {"Alt", 49, 104},
+    {"plain", 1, scanF1},     {"Shift", 13, scanShiftF1},
+    {"Ctrl", 25, scanCtrlF1}, {"Ctrl Shift counts as Ctrl", 37, scanCtrlF1},
+    {"Alt", 49, scanAltF1},
 };
 
 class FunctionKeyTest : public ::testing::TestWithParam<FunctionBlock> {};
@@ -102,7 +104,7 @@ TEST_P(FunctionKeyTest, F1ToF10FollowEachOther) {
   for (int i = 0; i < 10; ++i) {
     const std::string name = "KEY_F(" + std::to_string(GetParam().firstTerminalKey + i) + ")";
     EXPECT_EQ(codesOf(pcKeyForName(name.c_str())),
-              (std::vector<int>{0, GetParam().firstScanCode + i}))
+              (std::vector<int>{extendedPrefix, GetParam().firstScanCode + i}))
         << name;
   }
 }
@@ -115,11 +117,12 @@ TEST(KeyTableTest, AltLettersFollowTheKeyboardRows) {
   const struct {
     const char* letters;
     int firstScanCode;
-  } rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  } rows[] = {{"qwertyuiop", scanAltQ}, {"asdfghjkl", scanAltA}, {"zxcvbnm", scanAltZ}};
   for (const auto& row : rows)
     for (int i = 0; row.letters[i] != '\0'; ++i) {
       const std::string name = std::string("M-") + row.letters[i];
-      EXPECT_EQ(codesOf(pcKeyForName(name.c_str())), (std::vector<int>{0, row.firstScanCode + i}))
+      EXPECT_EQ(codesOf(pcKeyForName(name.c_str())),
+                (std::vector<int>{extendedPrefix, row.firstScanCode + i}))
           << name;
     }
 }
@@ -133,11 +136,11 @@ struct TypedCase {
 const TypedCase typedCases[] = {
     {"letter", U'l', {'l'}},
     {"capital", U'L', {'L'}},
-    {"Esc", U'\x1B', {27}},
-    {"Tab", U'\t', {9}},
-    {"Enter", U'\r', {13}},
+    {"Esc", U'\x1B', {keyEsc}},
+    {"Tab", U'\t', {keyTab}},
+    {"Enter", U'\r', {keyEnter}},
     {"Ctrl A", U'\x01', {1}},
-    {"NUL is an extended key, not a lone 0", U'\0', {0, 3}},
+    {"NUL is an extended key, not a lone 0", U'\0', {extendedPrefix, scanCtrl2}},
     {"right guillemet shares PgDn's value", U'»', {175}},
     {"u umlaut", U'ü', {129}},
     {"euro is dropped", U'€', {}},
