@@ -16,10 +16,10 @@ while IFS='|' read -r variant launch; do
   start "$demo" 80 25 "$launch sh -c 'echo \$\$ >\"\$1/pid\"; exec \"\$2\"' - \"\$work\" \"\$viewer\""
   wait_for_viewer
   pid=$(cat "$work/pid")
-  began=$SECONDS
+  began=$(date +%s%N)
   tm kill-server
   until_true "the viewer to end once the terminal is gone ($variant)" viewer_ended "$pid"
-  echo "$variant: ended after about $((SECONDS - began)) s"
+  echo "$variant: ended $((($(date +%s%N) - began) / 1000000)) ms after the terminal went away"
 done <<'CASES'
 SIGHUP delivered|
 SIGHUP ignored|trap '' HUP;
