@@ -325,6 +325,11 @@ void waitForInput(std::int64_t deadline) {
   takeTerminalInput();
 }
 
+void refuseTerminalType() {
+  const char* type = std::getenv("TERM");
+  std::fprintf(stderr, "levelmap: cannot drive a terminal of type \"%s\"\n", type ? type : "");
+}
+
 // Looked up before curses starts, since newterm already changes the terminal's modes.
 bool canAddressCursor() {
   int error = 0;
@@ -375,15 +380,13 @@ bool consoleStart() {
     return false;
   }
   if (!canAddressCursor()) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "levelmap: cannot drive a terminal of type \"%s\"\n", type ? type : "");
+    refuseTerminalType();
     return false;
   }
   installSignalHandlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "levelmap: cannot drive a terminal of type \"%s\"\n", type ? type : "");
+    refuseTerminalType();
     return false;
   }
   set_term(screen);
