@@ -36,6 +36,7 @@ std::FILE* openRegular(const char* name) {
 
 // Level files copied from DOS media often carry upper-case names, and DOS ignores case: when the
 // exact name is missing, take the first name in the current directory that differs only in case.
+// Only a regular file is a candidate, so that a directory of that name hides no level.
 bool findIgnoringCase(const char* name, char* found, std::size_t size) {
   DIR* directory = opendir(".");
   if (directory == nullptr) return false;
@@ -43,6 +44,8 @@ bool findIgnoringCase(const char* name, char* found, std::size_t size) {
   while (const dirent* entry = readdir(directory)) {
     if (strcasecmp(entry->d_name, name) != 0) continue;
     if (any && std::strcmp(entry->d_name, found) >= 0) continue;
+    struct stat status;
+    if (stat(entry->d_name, &status) != 0 || !S_ISREG(status.st_mode)) continue;
     std::snprintf(found, size, "%s", entry->d_name);
     any = true;
   }

@@ -5,6 +5,7 @@
 #include "viewer.h"
 
 int main() {
+  openStandardDescriptors();
   std::setlocale(LC_ALL, "");
   if (!consoleStart()) return 1;
   runViewer();

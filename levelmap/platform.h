@@ -13,6 +13,10 @@ using ScreenCell = std::uint16_t;
 constexpr int screenColumns = 80;
 constexpr int screenRows = 25;
 
+// Opens whichever of standard input, output and error is closed on /dev/null, so that no file the
+// program opens later is taken for one of them. Called first thing.
+void openStandardDescriptors();
+
 // The console's start and end. consoleStart gives false, having said why on standard error and
 // leaving the terminal untouched, when there is no terminal to run on. consoleEnd leaves the
 // terminal as a shell expects it and may be called more than once.

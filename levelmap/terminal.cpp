@@ -1,11 +1,14 @@
 // The console on a Linux terminal through ncursesw: screen memory shown the way a CRT refreshes
 // it, keys given as a PC keyboard gives them, and the terminal handed back usable on every way out.
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -309,13 +312,40 @@ void waitForInput(std::int64_t deadline) {
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&input, 1, milliseconds);
   endOnStopSignal();
-  // A terminal that has gone away reports a hang-up for ever: end as on SIGHUP.
-  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-      (input.revents & POLLIN) == 0) {
+  // A terminal that has gone away reports a hang-up for ever, often as readable too, while every
+  // read gives nothing; no SIGHUP need come (it may be ignored, or the terminal not be the
+  // controlling one): end as on SIGHUP.
+  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     stopSignal = SIGHUP;
     endOnStopSignal();
   }
   takeTerminalInput();
+}
+
+void refuseTerminalType() {
+  const char* type = std::getenv("TERM");
+  std::fprintf(stderr, "levelmap: cannot drive a terminal of type \"%s\"\n", type ? type : "");
+}
+
+// Looked up before curses starts, since newterm already changes the terminal's modes.
+bool canAddressCursor() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  const char* moveTo = tigetstr("cup");
+  const bool usable = moveTo != nullptr && moveTo != reinterpret_cast<const char*>(-1) &&
+                      tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+  del_curterm(cur_term);
+  return usable;
+}
+
+// On the PC Ctrl+S and Ctrl+Q are keys like any other; with the terminal's XON/XOFF on, Ctrl+S
+// would freeze the screen. Curses takes the modes as the program's own, and endwin gives the shell
+// its own back, flow control included.
+void stopFlowControl() {
+  termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
 void startFrame(std::int64_t now) {
@@ -331,17 +361,29 @@ void startFrame(std::int64_t now) {
 
 }  // namespace
 
+void openStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, the ones below being open already.
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != fd && opened >= 0) close(opened);
+  }
+}
+
 bool consoleStart() {
   if (terminal.started) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("levelmap: standard input and standard output must both be a terminal\n", stderr);
     return false;
   }
+  if (!canAddressCursor()) {
+    refuseTerminalType();
+    return false;
+  }
   installSignalHandlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "levelmap: cannot drive a terminal of type \"%s\"\n", type ? type : "");
+    refuseTerminalType();
     return false;
   }
   set_term(screen);
@@ -357,6 +399,7 @@ bool consoleStart() {
   idlok(stdscr, TRUE);    // lets curses scroll the window's rows instead of redrawing them
   set_escdelay(escapeDelayMilliseconds);
   curs_set(1);
+  stopFlowControl();
   terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   setUpColours();
   terminal.redrawAll = true;

@@ -1,7 +1,9 @@
 // Level files and the printer file on a real file system, in a fresh folder for each test.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,7 +67,7 @@ TEST_F(FilesTest, ReadsEveryByteRawThenTheEndForEver) {
 }
 
 struct NameCase {
-  std::vector<std::string> present;  // file name, holding its own name as content
+  std::vector<std::string> present;  // file name, holding its own name; with a final '/' a folder
   const char* wanted;
   const char* found;  // nullptr: not found
   const char* what;
@@ -75,7 +77,12 @@ struct NameCase {
 class LevelFileNames : public FilesTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(LevelFileNames, MatchExactlyFirstThenIgnoringCase) {
-  for (const std::string& name : GetParam().present) write(name, name);
+  for (const std::string& name : GetParam().present) {
+    if (name.ends_with('/'))
+      fs::create_directory(name);
+    else
+      write(name, name);
+  }
   const bool opened = levelFileOpen(GetParam().wanted);
   if (GetParam().found == nullptr) {
     EXPECT_FALSE(opened);
@@ -97,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "worldalB.vt1",
                  "WORLDALB.VT1",
                  "first name in order"},
+        NameCase{{"WORLDAL1.VT1/", "Worldal1.vt1"},
+                 "worldal1.vt1",
+                 "Worldal1.vt1",
+                 "a folder is no candidate"},
+        NameCase{{"WORLDAL1.VT1/"}, "worldal1.vt1", nullptr, "only a folder"},
         NameCase{{"worldal1.vt2"}, "worldal1.vt1", nullptr, "other episode"},
         NameCase{{"worldal1.vt1x"}, "worldal1.vt1", nullptr, "longer name"},
         NameCase{{}, "worldal1.vt1", nullptr, "missing"}),
@@ -148,6 +160,137 @@ TEST_F(FilesTest, PrinterKeepsOnlyWholePrintoutsWhenTheDiskFills) {
   EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a'));
   print("c");
   EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a') + "c");
+}
+
+TEST_F(FilesTest, PrinterUnderAFileSizeLimitIsNotKilledAndKeepsWholePrintouts) {
+  print(std::string(11740, 'a'));
+  rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  ASSERT_EQ(signal(SIGXFSZ, SIG_DFL), SIG_DFL) << "the limit must meet the signal's default";
+  rlimit small = old;
+  small.rlim_cur = 11740 + 5000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  print(std::string(11740, 'b'));
+  print(std::string(11740, 'c'));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGXFSZ)) << "the signal is left pending";
+  EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a'));
+  print("d");
+  EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a') + "d");
+}
+
+// The file's name changes between two printouts: the next one goes where the name leads now.
+struct NameChange {
+  void (*change)();
+  const char* printer;  // levelmap.prn afterwards
+  const char* kept;     // old.prn afterwards, nullptr: none
+  const char* what;
+  friend void PrintTo(const NameChange& c, std::ostream* out) { *out << c.what; }
+};
+
+class PrinterNameChanges : public FilesTest, public ::testing::WithParamInterface<NameChange> {};
+
+TEST_P(PrinterNameChanges, NextPrintoutFollowsTheName) {
+  print("first");
+  GetParam().change();
+  print("second");
+  EXPECT_EQ(read("levelmap.prn"), GetParam().printer);
+  if (GetParam().kept != nullptr) {
+    EXPECT_EQ(read("old.prn"), GetParam().kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Between, PrinterNameChanges,
+                         ::testing::Values(NameChange{[] {}, "firstsecond", nullptr, "unchanged"},
+                                           NameChange{[] { fs::remove("levelmap.prn"); }, "second",
+                                                      nullptr, "removed"},
+                                           NameChange{[] { fs::rename("levelmap.prn", "old.prn"); },
+                                                      "second", "first", "renamed"},
+                                           NameChange{[] {
+                                                        std::ofstream("old.prn") << "other ";
+                                                        fs::rename("old.prn", "levelmap.prn");
+                                                      },
+                                                      "other second", nullptr, "replaced"}),
+                         [](const auto& testCase) { return std::to_string(testCase.index); });
+
+// A FIFO reader on the printer's name that never blocks the test.
+int openReader() {
+  return open("levelmap.prn", O_RDONLY | O_NONBLOCK);
+}
+
+std::string readAvailable(int fd) {
+  std::string bytes;
+  char part[4096];
+  for (ssize_t got; (got = ::read(fd, part, sizeof part)) > 0;)
+    bytes.append(part, static_cast<std::size_t>(got));
+  return bytes;
+}
+
+// An open or a write that waits for a reader would hang the test; the alarm ends it instead.
+class PrinterOnAFifo : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    ASSERT_EQ(mkfifo("levelmap.prn", 0600), 0);
+    alarm(20);
+  }
+  void TearDown() override {
+    alarm(0);
+    FilesTest::TearDown();
+  }
+};
+
+TEST_F(PrinterOnAFifo, WithoutAReaderLosesThePrintoutAndTriesAgain) {
+  print("lost");
+  const int reader = openReader();
+  ASSERT_GE(reader, 0);
+  print("delivered");
+  EXPECT_EQ(readAvailable(reader), "delivered");
+  close(reader);
+}
+
+TEST_F(PrinterOnAFifo, WhoseReaderLeftLosesThePrintoutWithoutDying) {
+  ASSERT_EQ(signal(SIGPIPE, SIG_DFL), SIG_DFL) << "the reader's leaving must meet the default";
+  int reader = openReader();
+  ASSERT_GE(reader, 0);
+  print("one");
+  EXPECT_EQ(readAvailable(reader), "one");
+  close(reader);
+  print("lost");
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "the signal is left pending";
+  reader = openReader();
+  ASSERT_GE(reader, 0);
+  print("two");
+  EXPECT_EQ(readAvailable(reader), "two");
+  close(reader);
+}
+
+TEST_F(PrinterOnAFifo, WhoseReaderStallsTimesOutInsteadOfHanging) {
+  const int reader = openReader();
+  ASSERT_GE(reader, 0);
+  // Far more than a pipe holds, none of it read.
+  for (int i = 0; i < 6; ++i) print(std::string(11740, 'x'));
+  const std::string taken = readAvailable(reader);
+  EXPECT_GT(taken.size(), 0u);
+  EXPECT_LT(taken.size(), 6u * 11740u);
+  close(reader);
+}
+
+TEST_F(FilesTest, PrinterWaitsForAnotherViewersAppendThenGivesUp) {
+  print("first ");
+  const int other = open("levelmap.prn", O_WRONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  print("while locked");
+  EXPECT_EQ(read("levelmap.prn"), "first ") << "written into another viewer's append";
+  flock(other, LOCK_UN);
+  close(other);
+  print("after");
+  EXPECT_EQ(read("levelmap.prn"), "first after");
 }
 
 TEST_F(FilesTest, PrinterOnAFullDeviceDoesNotStopTheViewer) {

@@ -9,6 +9,7 @@ import fcntl
 import os
 import pty
 import random
+import re
 import select
 import shutil
 import signal
@@ -19,6 +20,7 @@ import termios
 import time
 
 PRINTOUT = 11740
+LEVEL_NAME = re.compile(r"worldal[1-9a-c]\.vt[1-3]", re.IGNORECASE)
 MOVES = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[5~", b"\x1b[6~", b"\t", b"\x1b[Z"]
 UNKNOWN = [b"x", b"q", b"7", b" ", b"\x1bOP", b"\x1b[15~", b"\x1b[H", b"\x1b[F", b"\xc3\xbc", b"\xc2\xbb"]
 PROMPT = [b"1", b"2", b"3", b"4", b"0", b"a", b"b", b"c", b"C", b"9", b"5", b"d", b"x"]
@@ -58,8 +60,11 @@ def main():
     demo = sys.argv[2]
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 100000
     folder = tempfile.mkdtemp(prefix="levelmap-soak-")
+    # The level files alone: a levelmap.prn left in the demo folder would count as printouts.
     for name in os.listdir(demo):
-        shutil.copy(os.path.join(demo, name), folder)
+        path = os.path.join(demo, name)
+        if LEVEL_NAME.fullmatch(name) and os.path.isfile(path):
+            shutil.copy(path, folder)
     rng = random.Random(20261215)
 
     pid, fd = pty.fork()
