@@ -1,5 +1,6 @@
 // What slotpatch needs from the system: the console, a pause, the save file's steps, standard
-// output, exit.
+// output, exit. The program links console.cpp (the console, the signals, the pause, standard
+// output and the end) and save_file.cpp (the file steps); the unit tests link a fake.
 #pragma once
 
 namespace platform {

@@ -1,19 +1,17 @@
-// The real platform: the terminal as console (termios, terminfo), the pause, the save file on disk.
+// The line console on the terminal (termios, terminfo), the user break and the other signals,
+// the pause, standard output and the program's end.
 #include <curses.h>
 #include <term.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -55,19 +53,10 @@ struct Console {
   int outSize;
 };
 
-struct SaveFile {
-  int fd;
-  bool writing;
-  unsigned char buffer[512];
-  int buffered;
-  off_t offset;  // where buffer[0] goes
-};
-
 Console console{-1,          -1,          false,   {},      {},
                 {},          nullptr,     nullptr, nullptr, reinterpret_cast<iconv_t>(-1),
                 defaultRows, defaultCols, 1,       1,       {},
                 0,           {},          {},      0};
-SaveFile saveFile{-1, false, {}, 0, 0};
 volatile std::sig_atomic_t breakRequested = 0;
 
 void writeAll(int fd, const char* bytes, std::size_t size) {
@@ -234,95 +223,6 @@ void findSize() {
   }
 }
 
-// As on DOS, a name not found as typed is matched ignoring case in its folder; of several
-// such names the first in byte order is taken, so the choice does not depend on the folder.
-int openMatching(const char* name, int flags, mode_t mode) {
-  int fd = ::open(name, flags, mode);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  char folder[PATH_MAX];
-  const char* slash = std::strrchr(name, '/');
-  const char* base = slash == nullptr ? name : slash + 1;
-  if (slash == nullptr)
-    std::snprintf(folder, sizeof folder, ".");
-  else if (slash == name)
-    std::snprintf(folder, sizeof folder, "/");
-  else
-    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
-  DIR* dir = opendir(folder);
-  if (dir == nullptr) {
-    errno = ENOENT;
-    return -1;
-  }
-  char match[NAME_MAX + 1] = "";
-  while (const dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, base) == 0 &&
-        (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0))
-      std::snprintf(match, sizeof match, "%s", entry->d_name);
-  }
-  closedir(dir);
-  if (match[0] == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
-  char path[PATH_MAX + NAME_MAX + 2];
-  std::snprintf(path, sizeof path, "%s/%s", folder, match);
-  return ::open(path, flags, mode);
-}
-
-// A file without any write permission is read-only even for root, as a DOS read-only file is.
-int openSaveFile(const char* name, bool forWriting) {
-  int flags = O_RDWR | O_NOCTTY | O_CLOEXEC;
-  int fd = openMatching(name, flags, 0);
-  if (fd < 0 && errno == ENOENT && forWriting) fd = ::open(name, flags | O_CREAT, 0666);
-  if (fd < 0) return errno;
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    ::close(fd);
-    return EACCES;
-  }
-  saveFile.fd = fd;
-  saveFile.writing = forWriting;
-  saveFile.buffered = 0;
-  saveFile.offset = 0;
-  return 0;
-}
-
-ssize_t readAt(void* bytes, std::size_t size, off_t offset) {
-  ssize_t result;
-  do result = ::pread(saveFile.fd, bytes, size, offset);
-  while (result < 0 && errno == EINTR);
-  return result;
-}
-
-ssize_t writeAt(const void* bytes, std::size_t size, off_t offset) {
-  ssize_t result;
-  do result = ::pwrite(saveFile.fd, bytes, size, offset);
-  while (result < 0 && errno == EINTR);
-  return result;
-}
-
-// One write of the buffered bytes over the ones they replace: a process killed meanwhile leaves
-// either all old bytes or all new ones, and nothing behind them is touched. After a short
-// write the old bytes are put back, so a failure never leaves a half-written record.
-int flushWrites() {
-  if (saveFile.buffered == 0) return 0;
-  unsigned char previous[sizeof saveFile.buffer];
-  auto size = static_cast<std::size_t>(saveFile.buffered);
-  ssize_t had = readAt(previous, size, saveFile.offset);
-  if (had < 0) return errno;
-  ssize_t written = writeAt(saveFile.buffer, size, saveFile.offset);
-  if (written < 0) return errno;
-  if (static_cast<std::size_t>(written) < size) {
-    writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
-    if (written > had) ftruncate(saveFile.fd, saveFile.offset + had);
-    return platform::shortWrite;
-  }
-  saveFile.offset += written;
-  saveFile.buffered = 0;
-  return 0;
-}
-
 }  // namespace
 
 namespace platform {
@@ -413,40 +313,6 @@ void pause(int milliseconds) {
   }
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
-}
-
-int fileOpenExisting(const char* name) {
-  return openSaveFile(name, false);
-}
-
-int fileReadByte(unsigned char& byte) {
-  ssize_t got;
-  do got = ::read(saveFile.fd, &byte, 1);
-  while (got < 0 && errno == EINTR);
-  if (got < 0) return errno;
-  return got == 0 ? endOfFile : 0;
-}
-
-int fileClose() {
-  int code = saveFile.writing ? flushWrites() : 0;
-  if (code == 0 && saveFile.writing && fsync(saveFile.fd) != 0 && errno != EINVAL) code = errno;
-  // Linux releases the descriptor even when close reports EINTR.
-  if (::close(saveFile.fd) != 0 && code == 0 && errno != EINTR) code = errno;
-  saveFile.fd = -1;
-  saveFile.writing = false;
-  return code;
-}
-
-int fileOpenForWriting(const char* name) {
-  return openSaveFile(name, true);
-}
-
-int fileWriteByte(unsigned char byte) {
-  if (saveFile.buffered == static_cast<int>(sizeof saveFile.buffer)) {
-    if (int code = flushWrites(); code != 0) return code;
-  }
-  saveFile.buffer[saveFile.buffered++] = byte;
-  return 0;
 }
 
 void writeReport(const char* text) {
