@@ -45,7 +45,12 @@ struct Console {
   const char* clearToEndSeq;
   iconv_t fromCp437;  // to the terminal's encoding
   int rows, cols;
-  int row, col;  // the cursor as our output left it; col is cols + 1 at a pending wrap
+  int row, col;        // the cursor as our output left it; col is cols + 1 at a pending wrap
+  char rowText[1024];  // what our output put on the cursor's row so far
+  int rowTextSize;
+  char lineHead[sizeof rowText];  // the row's text before the line input, to redraw it
+  int lineHeadSize;
+  int lineHeadRow;
   EchoedChar echoed[lineMaxChars];
   int echoedCount;
   LineEditor editor;
@@ -56,6 +61,7 @@ struct Console {
 Console console{-1,          -1,          false,   {},      {},
                 {},          nullptr,     nullptr, nullptr, reinterpret_cast<iconv_t>(-1),
                 defaultRows, defaultCols, 1,       1,       {},
+                0,           {},          0,       1,       {},
                 0,           {},          {},      0};
 volatile std::sig_atomic_t breakRequested = 0;
 
@@ -107,10 +113,12 @@ void onFatalSignal(int signal) {
 
 void nextRow() {
   console.col = 1;
+  console.rowTextSize = 0;
   if (console.row < console.rows) {
     ++console.row;
     return;
   }
+  --console.lineHeadRow;
   for (int i = 0; i < console.echoedCount; ++i) --console.echoed[i].row;
 }
 
@@ -140,11 +148,10 @@ void actOnBreak() {
 
 void emitCp437(const char* text) {
   for (const char* at = text; *at != '\0'; ++at) {
-    if (static_cast<unsigned char>(*at) < 0x80) {
-      emit(at, 1);
-    } else {
+    char converted[8] = {*at};
+    int size = 1;
+    if (static_cast<unsigned char>(*at) >= 0x80) {
       char in = *at;
-      char converted[8];
       char* inPtr = &in;
       char* outPtr = converted;
       std::size_t inLeft = 1;
@@ -152,18 +159,45 @@ void emitCp437(const char* text) {
       bool ok = console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
                 iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) !=
                     static_cast<std::size_t>(-1);
-      if (ok)
-        emit(converted, static_cast<int>(outPtr - converted));
-      else
-        emit("?", 1);
+      if (ok) {
+        size = static_cast<int>(outPtr - converted);
+      } else {
+        converted[0] = '?';
+      }
     }
     placeChar(1);
+    emit(converted, size);
+    if (console.rowTextSize + size <= static_cast<int>(sizeof console.rowText)) {
+      std::memcpy(console.rowText + console.rowTextSize, converted, static_cast<std::size_t>(size));
+      console.rowTextSize += size;
+    }
+  }
+}
+
+// The target has scrolled away above the screen, which cannot scroll back: its row becomes the
+// top row again, drawn anew from the text before the line and the characters echoed before it.
+void redrawTopRow(int first) {
+  int shift = 1 - console.echoed[first].row;
+  console.lineHeadRow += shift;
+  for (int i = 0; i <= first; ++i) console.echoed[i].row += shift;
+  emitTerminfo(tiparm(console.cursorSeq, 0, 0));
+  emitTerminfo(console.clearToEndSeq);
+  if (console.lineHeadRow == 1) emit(console.lineHead, console.lineHeadSize);
+  int offset = 0;
+  for (int i = 0; i < first; ++i) {
+    const EchoedChar& echoed = console.echoed[i];
+    if (echoed.row == 1) {
+      emitTerminfo(tiparm(console.cursorSeq, 0, echoed.col - 1));
+      emit(console.editor.line + offset, console.editor.charBytes[i]);
+    }
+    offset += console.editor.charBytes[i];
   }
 }
 
 void eraseEchoed(int count) {
   int first = console.echoedCount - count;
   if (console.cursorSeq != nullptr && console.clearToEndSeq != nullptr) {
+    if (console.echoed[first].row < 1) redrawTopRow(first);
     const EchoedChar& target = console.echoed[first];
     emitTerminfo(tiparm(console.cursorSeq, target.row - 1, target.col - 1));
     emitTerminfo(console.clearToEndSeq);
@@ -254,6 +288,7 @@ void consoleClear() {
   if (console.clearSeq != nullptr) emitTerminfo(console.clearSeq);
   console.row = 1;
   console.col = 1;
+  console.rowTextSize = 0;
   flushOut();
 }
 
@@ -273,6 +308,9 @@ int consoleReadLine(char* line, int capacity) {
   actOnBreak();
   setModes(console.raw);
   lineEditorReset(console.editor);
+  std::memcpy(console.lineHead, console.rowText, static_cast<std::size_t>(console.rowTextSize));
+  console.lineHeadSize = console.rowTextSize;
+  console.lineHeadRow = console.row;
   console.echoedCount = 0;
   for (;;) {
     actOnBreak();
