@@ -235,6 +235,8 @@ void installSignalHandlers() {
   action.sa_handler = onFatalSignal;
   action.sa_flags = SA_RESETHAND;
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaction(signal, &action, nullptr);
+  // A file-size limit then fails the write, which is reported like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void findTerminfo() {
@@ -260,6 +262,13 @@ void findSize() {
 }  // namespace
 
 namespace platform {
+
+void openStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // The lowest free descriptor is the closed one.
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd) return;
+  }
+}
 
 void consoleOpen() {
   std::setlocale(LC_CTYPE, "");

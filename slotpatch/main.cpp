@@ -3,6 +3,7 @@
 #include "slotpatch.h"
 
 int main() {
+  platform::openStandardDescriptors();
   platform::consoleOpen();
   platform::exitProgram(runSlotpatch());
 }

@@ -24,10 +24,15 @@ struct SaveFile {
 SaveFile saveFile{-1, false, {}, 0, 0};
 
 // As on DOS, a name not found as typed is matched ignoring case in its folder; of several
-// such names the first in byte order is taken, so the choice does not depend on the folder.
-int openMatching(const char* name, int flags, mode_t mode) {
-  int fd = ::open(name, flags, mode);
-  if (fd >= 0 || errno != ENOENT) return fd;
+// such names the first in byte order is taken, so the choice does not depend on the folder. Only
+// regular files are candidates: a folder or a pipe of a matching name hides no save file. Gives 0
+// with the name to open and what it names, or an errno value.
+int matchName(const char* name, char (&path)[PATH_MAX + NAME_MAX + 2], struct stat& status) {
+  if (stat(name, &status) == 0) {
+    std::snprintf(path, sizeof path, "%s", name);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
   char folder[PATH_MAX];
   const char* slash = std::strrchr(name, '/');
   const char* base = slash == nullptr ? name : slash + 1;
@@ -38,37 +43,54 @@ int openMatching(const char* name, int flags, mode_t mode) {
   else
     std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
   DIR* dir = opendir(folder);
-  if (dir == nullptr) {
-    errno = ENOENT;
-    return -1;
-  }
+  if (dir == nullptr) return ENOENT;
   char match[NAME_MAX + 1] = "";
   while (const dirent* entry = readdir(dir)) {
+    struct stat candidate {};
     if (strcasecmp(entry->d_name, base) == 0 &&
-        (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0))
+        (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0) &&
+        fstatat(dirfd(dir), entry->d_name, &candidate, 0) == 0 && S_ISREG(candidate.st_mode)) {
       std::snprintf(match, sizeof match, "%s", entry->d_name);
+      status = candidate;
+    }
   }
   closedir(dir);
-  if (match[0] == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
-  char path[PATH_MAX + NAME_MAX + 2];
+  if (match[0] == '\0') return ENOENT;
   std::snprintf(path, sizeof path, "%s/%s", folder, match);
-  return ::open(path, flags, mode);
+  return 0;
 }
 
-// A file without any write permission is read-only even for root, as a DOS read-only file is.
+// Only a regular file is a save file. A file without any write permission is read-only even for
+// root, as a DOS read-only file is.
+int refusal(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return EACCES;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
+}
+
+// A pipe or a device is refused before it is opened, since opening one can block or disturb
+// whoever else uses it; what was opened is checked again, as the name may have changed meanwhile.
 int openSaveFile(const char* name, bool forWriting) {
-  int flags = O_RDWR | O_NOCTTY | O_CLOEXEC;
-  int fd = openMatching(name, flags, 0);
-  if (fd < 0 && errno == ENOENT && forWriting) fd = ::open(name, flags | O_CREAT, 0666);
-  if (fd < 0) return errno;
+  int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  char path[PATH_MAX + NAME_MAX + 2];
   struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  int fd = -1;
+  int code = matchName(name, path, status);
+  if (code == ENOENT && forWriting) {
+    fd = ::open(name, flags | O_CREAT, 0666);
+  } else if (code != 0) {
+    return code;
+  } else if (int refused = refusal(status); refused != 0) {
+    return refused;
+  } else {
+    fd = ::open(path, flags);
+  }
+  if (fd < 0) return errno;
+  code = fstat(fd, &status) == 0 ? refusal(status) : errno;
+  if (code == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
+  if (code != 0) {
     ::close(fd);
-    return EACCES;
+    return code;
   }
   saveFile.fd = fd;
   saveFile.writing = forWriting;
