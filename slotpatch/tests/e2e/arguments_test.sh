@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Arguments on a real terminal: --help and --version print on standard output, misuse gives a
+# one-line hint on standard error and status 2; none of them touches a file or the terminal.
+source "$(dirname "$0")/lib.sh" "$@"
+
+version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../../CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+
+hint() { printf "slotpatch: %s '%s'; try 'slotpatch --help'" "$1" "$2"; }
+
+# arguments @ exit status @ standard output (the first line of the usage text) @ standard error
+cases=(
+  "--help@0@Usage: slotpatch [--help | --version]@"
+  "--version@0@slotpatch $version@"
+  "--slot=1@2@@$(hint 'unknown option' --slot=1)"
+  "1@2@@$(hint 'unexpected argument' 1)"
+  "--help 1@2@@$(hint 'unexpected argument' 1)"
+)
+
+# Every file with its size, time and content, the harness's own folder aside.
+listing() { (cd "$WORK" && find . -path ./out -prune -o -type f -printf '%p %s %T@\n' | sort && sha256sum saved*.ck1); }
+
+for entry in "${cases[@]}"; do
+  IFS='@' read -r arguments want_status want_out want_err <<<"$entry"
+  rm -rf "${WORK:?}"/*
+  make_save_file saved1.ck1 92
+  make_save_file saved.ck1 92
+  before=$(listing)
+  mkdir "$WORK/out"
+
+  # A mark on the screen shows whether the program cleared or wrote to the terminal.
+  tm new-session -d -s t -x 80 -y 25 -c "$WORK" \
+    "printf MARK; stty -g >out/modes.before; env TERM=xterm-256color LC_ALL=C.UTF-8 '$BIN' $arguments >out/stdout 2>out/stderr; s=\$?; stty -g >out/modes.after; exit \$s" \; \
+    set -g remain-on-exit on
+  wait_dead 10
+  expect_eq "$(status)" "$want_status" "$arguments: exit status"
+  got_out=$(cat "$WORK/out/stdout")
+  [ "$arguments" = --help ] && got_out=$(head -n 1 "$WORK/out/stdout")
+  expect_eq "$got_out" "$want_out" "$arguments: standard output"
+  expect_eq "$(cat "$WORK/out/stderr")" "$want_err" "$arguments: standard error"
+  expect_eq "$(rows | head -n 1)" "MARK" "$arguments: the terminal's first row"
+  cmp -s "$WORK/out/modes.before" "$WORK/out/modes.after" || fail "$arguments: terminal modes changed"
+  expect_eq "$(listing)" "$before" "$arguments: the folder"
+  tm kill-server
+done
+
+# The usage text is short and ends with a line end; the version is one line.
+"$BIN" --help >"$WORK/help"
+[ "$(wc -l <"$WORK/help")" -le 24 ] || fail "the usage text takes more than a screen"
+expect_eq "$(tail -c 1 "$WORK/help" | od -An -c | tr -d ' ')" '\n' "the usage text's last byte"
+expect_eq "$("$BIN" --version | wc -l)" 1 "lines of --version"
