@@ -18,34 +18,43 @@ cases=(
 )
 
 # Every file with its size, time and content, the harness's own folder aside.
-listing() { (cd "$WORK" && find . -path ./out -prune -o -type f -printf '%p %s %T@\n' | sort && sha256sum saved*.ck1); }
+listing() { find . -path ./out -prune -o -type f -printf '%p %s %T@\n' | sort && sha256sum saved*.ck1; }
 
-for entry in "${cases[@]}"; do
-  IFS='@' read -r arguments want_status want_out want_err <<<"$entry"
-  rm -rf "${WORK:?}"/*
-  make_save_file saved1.ck1 92
-  make_save_file saved.ck1 92
-  before=$(listing)
-  mkdir "$WORK/out"
+cd "$WORK"
+make_save_file saved1.ck1 92
+make_save_file saved.ck1 92
+mkdir out
+listing >out/before
 
-  # A mark on the screen shows whether the program cleared or wrote to the terminal.
-  tm new-session -d -s t -x 80 -y 25 -c "$WORK" \
-    "printf MARK; stty -g >out/modes.before; env TERM=xterm-256color LC_ALL=C.UTF-8 '$BIN' $arguments >out/stdout 2>out/stderr; s=\$?; stty -g >out/modes.after; exit \$s" \; \
-    set -g remain-on-exit on
-  wait_dead 10
-  expect_eq "$(status)" "$want_status" "$arguments: exit status"
-  got_out=$(cat "$WORK/out/stdout")
-  [ "$arguments" = --help ] && got_out=$(head -n 1 "$WORK/out/stdout")
+# All cases in one terminal, one after the other; a mark on the screen shows whether any of them
+# cleared it or wrote to it.
+{
+  declare -f listing
+  echo "printf MARK; stty -g >out/modes.before"
+  for i in "${!cases[@]}"; do
+    IFS='@' read -r arguments _ <<<"${cases[$i]}"
+    echo "env TERM=xterm-256color LC_ALL=C.UTF-8 '$BIN' $arguments >out/$i.stdout 2>out/$i.stderr"
+    echo "echo \$? >out/$i.status; listing >out/$i.after"
+  done
+  echo "stty -g >out/modes.after"
+} >out/run.sh
+tm new-session -d -s t -x 80 -y 25 -c "$WORK" "bash out/run.sh" \; set -g remain-on-exit on
+wait_dead 20
+expect_eq "$(rows | head -n 1)" "MARK" "the terminal's first row"
+cmp -s out/modes.before out/modes.after || fail "terminal modes changed"
+
+for i in "${!cases[@]}"; do
+  IFS='@' read -r arguments want_status want_out want_err <<<"${cases[$i]}"
+  expect_eq "$(cat "out/$i.status")" "$want_status" "$arguments: exit status"
+  got_out=$(cat "out/$i.stdout")
+  [ "$arguments" = --help ] && got_out=$(head -n 1 "out/$i.stdout")
   expect_eq "$got_out" "$want_out" "$arguments: standard output"
-  expect_eq "$(cat "$WORK/out/stderr")" "$want_err" "$arguments: standard error"
-  expect_eq "$(rows | head -n 1)" "MARK" "$arguments: the terminal's first row"
-  cmp -s "$WORK/out/modes.before" "$WORK/out/modes.after" || fail "$arguments: terminal modes changed"
-  expect_eq "$(listing)" "$before" "$arguments: the folder"
-  tm kill-server
+  expect_eq "$(cat "out/$i.stderr")" "$want_err" "$arguments: standard error"
+  cmp -s out/before "out/$i.after" || fail "$arguments: the folder changed: $(diff out/before "out/$i.after")"
 done
 
 # The usage text is short and ends with a line end; the version is one line.
-"$BIN" --help >"$WORK/help"
-[ "$(wc -l <"$WORK/help")" -le 24 ] || fail "the usage text takes more than a screen"
-expect_eq "$(tail -c 1 "$WORK/help" | od -An -c | tr -d ' ')" '\n' "the usage text's last byte"
+"$BIN" --help >out/help
+[ "$(wc -l <out/help)" -le 24 ] || fail "the usage text takes more than a screen"
+expect_eq "$(tail -c 1 out/help | od -An -c | tr -d ' ')" '\n' "the usage text's last byte"
 expect_eq "$("$BIN" --version | wc -l)" 1 "lines of --version"
