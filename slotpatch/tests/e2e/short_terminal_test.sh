@@ -18,7 +18,7 @@ wait_cursor 5,2
 expect_eq "$(row 1)" "$(printf 'a%.0s' $(seq 40))" "row 1 once the prompt has scrolled away"
 
 # Back to four characters: their row comes back to the top, the rest of the screen is blank.
-for _ in $(seq 86); do tm send-keys -t t BSpace; done
+tm send-keys -t t $(printf 'BSpace %.0s' $(seq 86))
 wait_cursor 39,0
 expect_eq "$(row 1)" "${PROMPT}${a4}" "row 1 after taking back beyond the top"
 expect_eq "$(row 2)$(row 3)" "" "rows 2 and 3"
