@@ -69,7 +69,8 @@ int refusal(const struct stat& status) {
 }
 
 // A pipe or a device is refused before it is opened, since opening one can block or disturb
-// whoever else uses it; what was opened is checked again, as the name may have changed meanwhile.
+// whoever else uses it; what was opened is checked again, as the name may have changed meanwhile
+// (O_NONBLOCK keeps that open from blocking, and a regular file ignores it).
 int openSaveFile(const char* name, bool forWriting) {
   int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   char path[PATH_MAX + NAME_MAX + 2];
@@ -87,7 +88,6 @@ int openSaveFile(const char* name, bool forWriting) {
   }
   if (fd < 0) return errno;
   code = fstat(fd, &status) == 0 ? refusal(status) : errno;
-  if (code == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
   if (code != 0) {
     ::close(fd);
     return code;
