@@ -1,9 +1,15 @@
 // What slotpatch needs from the system: the console, a pause, the save file's steps, standard
-// output, exit.
+// output, exit. The program links console.cpp and save_file.cpp; the unit tests link a fake.
 #pragma once
 
 namespace platform {
 
+// console.cpp: the terminal, the user break and the other signals, the pause, standard output
+// and the program's end.
+
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no file opened later
+// can take one of them. Called first.
+void openStandardDescriptors();
 // Finds the console (the controlling terminal, else standard input and output) and takes
 // over its modes until the program ends.
 void consoleOpen();
@@ -17,7 +23,13 @@ int consoleReadLine(char* line, int capacity);
 // Does not read the keyboard; a user break meanwhile waits for the end.
 void pause(int milliseconds);
 
-// File steps on the one save file. Each gives 0, an errno value, or one of these.
+// Standard output, for the run-time error report only.
+void writeReport(const char* text);
+
+[[noreturn]] void exitProgram(int status);
+
+// save_file.cpp: the file steps on the one save file, a regular file. Each gives 0, an errno
+// value, or one of these.
 constexpr int endOfFile = -1;   // a read found no further byte
 constexpr int shortWrite = -2;  // a write stored fewer bytes than asked
 
@@ -26,10 +38,5 @@ int fileReadByte(unsigned char& byte);
 int fileClose();
 int fileOpenForWriting(const char* name);  // at the first byte; keeps what lies behind
 int fileWriteByte(unsigned char byte);
-
-// Standard output, for the run-time error report only.
-void writeReport(const char* text);
-
-[[noreturn]] void exitProgram(int status);
 
 }  // namespace platform

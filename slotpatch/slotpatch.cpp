@@ -130,7 +130,9 @@ int runtimeErrorNumber(FileStep step, int code) {
     case platform::endOfFile: return 100;
     case platform::shortWrite:
     case ENOSPC:
-    case EDQUOT: return 101;
+    case EDQUOT:
+    case EFBIG:  // beyond the file-size limit
+      return 101;
     case EROFS:  // write-protected
       return 150;
     case ENOMEDIUM:  // drive not ready

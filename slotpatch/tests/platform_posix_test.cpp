@@ -1,9 +1,11 @@
-// The real file steps in a temporary folder: name matching, read-only files, the safe write-back.
+// The real file steps in a temporary folder: name matching, what is a save file, read-only files,
+// the safe write-back, the standard descriptors.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform.h"
@@ -123,11 +126,6 @@ TEST_F(PosixFiles, ReadOnlyFileIsRefusedEvenToRoot) {
   EXPECT_EQ(platform::fileOpenExisting("saved1.ck1"), EACCES);
 }
 
-TEST_F(PosixFiles, FolderIsRefused) {
-  fs::create_directory(dir / "saved1.ck1");
-  EXPECT_EQ(platform::fileOpenExisting("saved1.ck1"), EISDIR);
-}
-
 TEST_F(PosixFiles, ReadsBytesInOrderThenEndOfFile) {
   writeFile(dir / "saved1.ck1", {10, 20});
   ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
@@ -214,15 +212,80 @@ TEST_F(PosixFiles, RefusedWriteLeavesTheOldRecord) {
   EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
 }
 
-TEST_F(PosixFiles, FullDeviceGivesNoSpaceAtTheClose) {
-  fs::create_symlink("/dev/full", dir / "saved1.ck1");
-  ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
-  unsigned char byte = 1;
-  EXPECT_EQ(platform::fileReadByte(byte), 0);
-  EXPECT_EQ(platform::fileClose(), 0);
-  ASSERT_EQ(platform::fileOpenForWriting("saved1.ck1"), 0);
-  EXPECT_EQ(platform::fileWriteByte(byte), 0);
-  EXPECT_EQ(platform::fileClose(), ENOSPC);
+struct KindCase {
+  const char* name;
+  void (*make)(const fs::path& path);
+  int expected;
+};
+
+// Opening a pipe without a reader or a device could block, or disturb whoever uses it.
+const KindCase kindCases[] = {
+    {"Folder", [](const fs::path& path) { fs::create_directory(path); }, EISDIR},
+    {"Pipe", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }, EACCES},
+    {"Device", [](const fs::path& path) { fs::create_symlink("/dev/full", path); }, EACCES},
+};
+
+class NotARegularFile : public PosixFiles,
+                        public testing::WithParamInterface<std::tuple<KindCase, bool>> {};
+
+TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
+  const auto& [kind, forWriting] = GetParam();
+  fs::path path = dir / "saved1.ck1";
+  kind.make(path);
+  fs::file_type type = fs::symlink_status(path).type();
+  EXPECT_EQ(forWriting ? platform::fileOpenForWriting("saved1.ck1")
+                       : platform::fileOpenExisting("saved1.ck1"),
+            kind.expected);
+  EXPECT_EQ(fs::symlink_status(path).type(), type);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
+                         testing::Combine(testing::ValuesIn(kindCases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<KindCase, bool>>& testCase) {
+                           return std::string(std::get<0>(testCase.param).name) +
+                                  (std::get<1>(testCase.param) ? "ForWriting" : "Existing");
+                         });
+
+TEST_F(PosixFiles, OnlyRegularFilesAreCaseMatched) {
+  fs::create_directory(dir / "SAVED1.CK1");
+  ASSERT_EQ(mkfifo((dir / "SAVED1.ck1").c_str(), 0666), 0);
+  writeFile(dir / "Saved1.ck1", {7});
+  EXPECT_EQ(firstByteOf("saved1.ck1"), 7);
+}
+
+struct ClosedCase {
+  const char* name;
+  std::vector<int> closed;
+};
+
+const ClosedCase closedCases[] = {
+    {"Input", {0}}, {"Output", {1}}, {"Error", {2}}, {"OutputAndError", {1, 2}}, {"All", {0, 1, 2}},
+};
+
+class ClosedStandardDescriptors : public PosixFiles,
+                                  public testing::WithParamInterface<ClosedCase> {};
+
+// In a child, whose descriptors are its own: the save file must not take 0, 1 or 2.
+TEST_P(ClosedStandardDescriptors, AreOpenedOnDevNullFirst) {
+  writeFile(dir / "saved1.ck1", bytes(92, 1));
+  pid_t child = fork();
+  if (child == 0) {
+    for (int fd : GetParam().closed) close(fd);
+    platform::openStandardDescriptors();
+    for (int fd = 0; fd <= 2; ++fd)
+      if (fcntl(fd, F_GETFD) < 0) _exit(10 + fd);
+    int opened = open("saved1.ck1", O_RDONLY);
+    _exit(opened > 2 ? 0 : 20 + opened);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, ClosedStandardDescriptors, testing::ValuesIn(closedCases),
+                         [](const testing::TestParamInfo<ClosedCase>& testCase) {
+                           return testCase.param.name;
+                         });
 
 }  // namespace

@@ -112,7 +112,7 @@ const Cause causes[] = {
     {"DeviceFault", EIO, 161, 160},
     {"AccessDenied", EACCES, 13, 13},
     {"BadDescriptor", EBADF, 9, 9},
-    {"FileTooLarge", EFBIG, 27, 27},
+    {"FileSizeLimit", EFBIG, 101, 101},
     {"StaleHandle", ESTALE, ESTALE, ESTALE},
 };
 

@@ -1,19 +1,17 @@
-// The real platform: the terminal as console (termios, terminfo), the pause, the save file on disk.
+// The line console on the terminal (termios, terminfo), the user break and the other signals,
+// the pause, standard output and the program's end.
 #include <curses.h>
 #include <term.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -47,7 +45,12 @@ struct Console {
   const char* clearToEndSeq;
   iconv_t fromCp437;  // to the terminal's encoding
   int rows, cols;
-  int row, col;  // the cursor as our output left it; col is cols + 1 at a pending wrap
+  int row, col;        // the cursor as our output left it; col is cols + 1 at a pending wrap
+  char rowText[1024];  // what our output put on the cursor's row so far
+  int rowTextSize;
+  char lineHead[sizeof rowText];  // the row's text before the line input, to redraw it
+  int lineHeadSize;
+  int lineHeadRow;
   EchoedChar echoed[lineMaxChars];
   int echoedCount;
   LineEditor editor;
@@ -55,19 +58,11 @@ struct Console {
   int outSize;
 };
 
-struct SaveFile {
-  int fd;
-  bool writing;
-  unsigned char buffer[512];
-  int buffered;
-  off_t offset;  // where buffer[0] goes
-};
-
 Console console{-1,          -1,          false,   {},      {},
                 {},          nullptr,     nullptr, nullptr, reinterpret_cast<iconv_t>(-1),
                 defaultRows, defaultCols, 1,       1,       {},
+                0,           {},          0,       1,       {},
                 0,           {},          {},      0};
-SaveFile saveFile{-1, false, {}, 0, 0};
 volatile std::sig_atomic_t breakRequested = 0;
 
 void writeAll(int fd, const char* bytes, std::size_t size) {
@@ -118,10 +113,12 @@ void onFatalSignal(int signal) {
 
 void nextRow() {
   console.col = 1;
+  console.rowTextSize = 0;
   if (console.row < console.rows) {
     ++console.row;
     return;
   }
+  --console.lineHeadRow;
   for (int i = 0; i < console.echoedCount; ++i) --console.echoed[i].row;
 }
 
@@ -151,11 +148,10 @@ void actOnBreak() {
 
 void emitCp437(const char* text) {
   for (const char* at = text; *at != '\0'; ++at) {
-    if (static_cast<unsigned char>(*at) < 0x80) {
-      emit(at, 1);
-    } else {
+    char converted[8] = {*at};
+    int size = 1;
+    if (static_cast<unsigned char>(*at) >= 0x80) {
       char in = *at;
-      char converted[8];
       char* inPtr = &in;
       char* outPtr = converted;
       std::size_t inLeft = 1;
@@ -163,18 +159,45 @@ void emitCp437(const char* text) {
       bool ok = console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
                 iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) !=
                     static_cast<std::size_t>(-1);
-      if (ok)
-        emit(converted, static_cast<int>(outPtr - converted));
-      else
-        emit("?", 1);
+      if (ok) {
+        size = static_cast<int>(outPtr - converted);
+      } else {
+        converted[0] = '?';
+      }
     }
     placeChar(1);
+    emit(converted, size);
+    if (console.rowTextSize + size <= static_cast<int>(sizeof console.rowText)) {
+      std::memcpy(console.rowText + console.rowTextSize, converted, static_cast<std::size_t>(size));
+      console.rowTextSize += size;
+    }
+  }
+}
+
+// The target has scrolled away above the screen, which cannot scroll back: its row becomes the
+// top row again, drawn anew from the text before the line and the characters echoed before it.
+void redrawTopRow(int first) {
+  int shift = 1 - console.echoed[first].row;
+  console.lineHeadRow += shift;
+  for (int i = 0; i <= first; ++i) console.echoed[i].row += shift;
+  emitTerminfo(tiparm(console.cursorSeq, 0, 0));
+  emitTerminfo(console.clearToEndSeq);
+  if (console.lineHeadRow == 1) emit(console.lineHead, console.lineHeadSize);
+  int offset = 0;
+  for (int i = 0; i < first; ++i) {
+    const EchoedChar& echoed = console.echoed[i];
+    if (echoed.row == 1) {
+      emitTerminfo(tiparm(console.cursorSeq, 0, echoed.col - 1));
+      emit(console.editor.line + offset, console.editor.charBytes[i]);
+    }
+    offset += console.editor.charBytes[i];
   }
 }
 
 void eraseEchoed(int count) {
   int first = console.echoedCount - count;
   if (console.cursorSeq != nullptr && console.clearToEndSeq != nullptr) {
+    if (console.echoed[first].row < 1) redrawTopRow(first);
     const EchoedChar& target = console.echoed[first];
     emitTerminfo(tiparm(console.cursorSeq, target.row - 1, target.col - 1));
     emitTerminfo(console.clearToEndSeq);
@@ -212,6 +235,8 @@ void installSignalHandlers() {
   action.sa_handler = onFatalSignal;
   action.sa_flags = SA_RESETHAND;
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaction(signal, &action, nullptr);
+  // A file-size limit then fails the write, which is reported like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void findTerminfo() {
@@ -234,98 +259,16 @@ void findSize() {
   }
 }
 
-// As on DOS, a name not found as typed is matched ignoring case in its folder; of several
-// such names the first in byte order is taken, so the choice does not depend on the folder.
-int openMatching(const char* name, int flags, mode_t mode) {
-  int fd = ::open(name, flags, mode);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  char folder[PATH_MAX];
-  const char* slash = std::strrchr(name, '/');
-  const char* base = slash == nullptr ? name : slash + 1;
-  if (slash == nullptr)
-    std::snprintf(folder, sizeof folder, ".");
-  else if (slash == name)
-    std::snprintf(folder, sizeof folder, "/");
-  else
-    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
-  DIR* dir = opendir(folder);
-  if (dir == nullptr) {
-    errno = ENOENT;
-    return -1;
-  }
-  char match[NAME_MAX + 1] = "";
-  while (const dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, base) == 0 &&
-        (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0))
-      std::snprintf(match, sizeof match, "%s", entry->d_name);
-  }
-  closedir(dir);
-  if (match[0] == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
-  char path[PATH_MAX + NAME_MAX + 2];
-  std::snprintf(path, sizeof path, "%s/%s", folder, match);
-  return ::open(path, flags, mode);
-}
-
-// A file without any write permission is read-only even for root, as a DOS read-only file is.
-int openSaveFile(const char* name, bool forWriting) {
-  int flags = O_RDWR | O_NOCTTY | O_CLOEXEC;
-  int fd = openMatching(name, flags, 0);
-  if (fd < 0 && errno == ENOENT && forWriting) fd = ::open(name, flags | O_CREAT, 0666);
-  if (fd < 0) return errno;
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    ::close(fd);
-    return EACCES;
-  }
-  saveFile.fd = fd;
-  saveFile.writing = forWriting;
-  saveFile.buffered = 0;
-  saveFile.offset = 0;
-  return 0;
-}
-
-ssize_t readAt(void* bytes, std::size_t size, off_t offset) {
-  ssize_t result;
-  do result = ::pread(saveFile.fd, bytes, size, offset);
-  while (result < 0 && errno == EINTR);
-  return result;
-}
-
-ssize_t writeAt(const void* bytes, std::size_t size, off_t offset) {
-  ssize_t result;
-  do result = ::pwrite(saveFile.fd, bytes, size, offset);
-  while (result < 0 && errno == EINTR);
-  return result;
-}
-
-// One write of the buffered bytes over the ones they replace: a process killed meanwhile leaves
-// either all old bytes or all new ones, and nothing behind them is touched. After a short
-// write the old bytes are put back, so a failure never leaves a half-written record.
-int flushWrites() {
-  if (saveFile.buffered == 0) return 0;
-  unsigned char previous[sizeof saveFile.buffer];
-  auto size = static_cast<std::size_t>(saveFile.buffered);
-  ssize_t had = readAt(previous, size, saveFile.offset);
-  if (had < 0) return errno;
-  ssize_t written = writeAt(saveFile.buffer, size, saveFile.offset);
-  if (written < 0) return errno;
-  if (static_cast<std::size_t>(written) < size) {
-    writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
-    if (written > had) ftruncate(saveFile.fd, saveFile.offset + had);
-    return platform::shortWrite;
-  }
-  saveFile.offset += written;
-  saveFile.buffered = 0;
-  return 0;
-}
-
 }  // namespace
 
 namespace platform {
+
+void openStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // The lowest free descriptor is the closed one.
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd) return;
+  }
+}
 
 void consoleOpen() {
   std::setlocale(LC_CTYPE, "");
@@ -354,6 +297,7 @@ void consoleClear() {
   if (console.clearSeq != nullptr) emitTerminfo(console.clearSeq);
   console.row = 1;
   console.col = 1;
+  console.rowTextSize = 0;
   flushOut();
 }
 
@@ -373,6 +317,9 @@ int consoleReadLine(char* line, int capacity) {
   actOnBreak();
   setModes(console.raw);
   lineEditorReset(console.editor);
+  std::memcpy(console.lineHead, console.rowText, static_cast<std::size_t>(console.rowTextSize));
+  console.lineHeadSize = console.rowTextSize;
+  console.lineHeadRow = console.row;
   console.echoedCount = 0;
   for (;;) {
     actOnBreak();
@@ -413,40 +360,6 @@ void pause(int milliseconds) {
   }
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
-}
-
-int fileOpenExisting(const char* name) {
-  return openSaveFile(name, false);
-}
-
-int fileReadByte(unsigned char& byte) {
-  ssize_t got;
-  do got = ::read(saveFile.fd, &byte, 1);
-  while (got < 0 && errno == EINTR);
-  if (got < 0) return errno;
-  return got == 0 ? endOfFile : 0;
-}
-
-int fileClose() {
-  int code = saveFile.writing ? flushWrites() : 0;
-  if (code == 0 && saveFile.writing && fsync(saveFile.fd) != 0 && errno != EINVAL) code = errno;
-  // Linux releases the descriptor even when close reports EINTR.
-  if (::close(saveFile.fd) != 0 && code == 0 && errno != EINTR) code = errno;
-  saveFile.fd = -1;
-  saveFile.writing = false;
-  return code;
-}
-
-int fileOpenForWriting(const char* name) {
-  return openSaveFile(name, true);
-}
-
-int fileWriteByte(unsigned char byte) {
-  if (saveFile.buffered == static_cast<int>(sizeof saveFile.buffer)) {
-    if (int code = flushWrites(); code != 0) return code;
-  }
-  saveFile.buffer[saveFile.buffered++] = byte;
-  return 0;
 }
 
 void writeReport(const char* text) {

@@ -1,0 +1,175 @@
+// The save file on disk: the name matched as DOS would, the reads and the safe write-back.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "platform.h"
+
+namespace {
+
+struct SaveFile {
+  int fd;
+  bool writing;
+  unsigned char buffer[512];
+  int buffered;
+  off_t offset;  // where buffer[0] goes
+};
+
+SaveFile saveFile{-1, false, {}, 0, 0};
+
+// As on DOS, a name not found as typed is matched ignoring case in its folder; of several
+// such names the first in byte order is taken, so the choice does not depend on the folder. Only
+// regular files are candidates: a folder or a pipe of a matching name hides no save file. Gives 0
+// with the name to open and what it names, or an errno value.
+int matchName(const char* name, char (&path)[PATH_MAX + NAME_MAX + 2], struct stat& status) {
+  if (stat(name, &status) == 0) {
+    std::snprintf(path, sizeof path, "%s", name);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  char folder[PATH_MAX];
+  const char* slash = std::strrchr(name, '/');
+  const char* base = slash == nullptr ? name : slash + 1;
+  if (slash == nullptr)
+    std::snprintf(folder, sizeof folder, ".");
+  else if (slash == name)
+    std::snprintf(folder, sizeof folder, "/");
+  else
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
+  DIR* dir = opendir(folder);
+  if (dir == nullptr) return ENOENT;
+  char match[NAME_MAX + 1] = "";
+  while (const dirent* entry = readdir(dir)) {
+    struct stat candidate {};
+    if (strcasecmp(entry->d_name, base) == 0 &&
+        (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0) &&
+        fstatat(dirfd(dir), entry->d_name, &candidate, 0) == 0 && S_ISREG(candidate.st_mode)) {
+      std::snprintf(match, sizeof match, "%s", entry->d_name);
+      status = candidate;
+    }
+  }
+  closedir(dir);
+  if (match[0] == '\0') return ENOENT;
+  std::snprintf(path, sizeof path, "%s/%s", folder, match);
+  return 0;
+}
+
+// Only a regular file is a save file. A file without any write permission is read-only even for
+// root, as a DOS read-only file is.
+int refusal(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return EACCES;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
+}
+
+// A pipe or a device is refused before it is opened, since opening one can block or disturb
+// whoever else uses it; what was opened is checked again, as the name may have changed meanwhile
+// (O_NONBLOCK keeps that open from blocking, and a regular file ignores it).
+int openSaveFile(const char* name, bool forWriting) {
+  int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  char path[PATH_MAX + NAME_MAX + 2];
+  struct stat status {};
+  int fd = -1;
+  int code = matchName(name, path, status);
+  if (code == ENOENT && forWriting) {
+    fd = ::open(name, flags | O_CREAT, 0666);
+  } else if (code != 0) {
+    return code;
+  } else if (int refused = refusal(status); refused != 0) {
+    return refused;
+  } else {
+    fd = ::open(path, flags);
+  }
+  if (fd < 0) return errno;
+  code = fstat(fd, &status) == 0 ? refusal(status) : errno;
+  if (code != 0) {
+    ::close(fd);
+    return code;
+  }
+  saveFile.fd = fd;
+  saveFile.writing = forWriting;
+  saveFile.buffered = 0;
+  saveFile.offset = 0;
+  return 0;
+}
+
+ssize_t readAt(void* bytes, std::size_t size, off_t offset) {
+  ssize_t result;
+  do result = ::pread(saveFile.fd, bytes, size, offset);
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
+ssize_t writeAt(const void* bytes, std::size_t size, off_t offset) {
+  ssize_t result;
+  do result = ::pwrite(saveFile.fd, bytes, size, offset);
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
+// One write of the buffered bytes over the ones they replace: a process killed meanwhile leaves
+// either all old bytes or all new ones, and nothing behind them is touched. After a short
+// write the old bytes are put back, so a failure never leaves a half-written record.
+int flushWrites() {
+  if (saveFile.buffered == 0) return 0;
+  unsigned char previous[sizeof saveFile.buffer];
+  auto size = static_cast<std::size_t>(saveFile.buffered);
+  ssize_t had = readAt(previous, size, saveFile.offset);
+  if (had < 0) return errno;
+  ssize_t written = writeAt(saveFile.buffer, size, saveFile.offset);
+  if (written < 0) return errno;
+  if (static_cast<std::size_t>(written) < size) {
+    writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
+    if (written > had) ftruncate(saveFile.fd, saveFile.offset + had);
+    return platform::shortWrite;
+  }
+  saveFile.offset += written;
+  saveFile.buffered = 0;
+  return 0;
+}
+
+}  // namespace
+
+namespace platform {
+
+int fileOpenExisting(const char* name) {
+  return openSaveFile(name, false);
+}
+
+int fileReadByte(unsigned char& byte) {
+  ssize_t got;
+  do got = ::read(saveFile.fd, &byte, 1);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) return errno;
+  return got == 0 ? endOfFile : 0;
+}
+
+int fileClose() {
+  int code = saveFile.writing ? flushWrites() : 0;
+  if (code == 0 && saveFile.writing && fsync(saveFile.fd) != 0 && errno != EINVAL) code = errno;
+  // Linux releases the descriptor even when close reports EINTR.
+  if (::close(saveFile.fd) != 0 && code == 0 && errno != EINTR) code = errno;
+  saveFile.fd = -1;
+  saveFile.writing = false;
+  return code;
+}
+
+int fileOpenForWriting(const char* name) {
+  return openSaveFile(name, true);
+}
+
+int fileWriteByte(unsigned char byte) {
+  if (saveFile.buffered == static_cast<int>(sizeof saveFile.buffer)) {
+    if (int code = flushWrites(); code != 0) return code;
+  }
+  saveFile.buffer[saveFile.buffered++] = byte;
+  return 0;
+}
+
+}  // namespace platform

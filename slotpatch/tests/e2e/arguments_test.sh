@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Arguments on a real terminal: --help and --version print on standard output, misuse gives a
+# one-line hint on standard error and status 2; none of them touches a file or the terminal.
+source "$(dirname "$0")/lib.sh" "$@"
+
+version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../../CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+
+hint() { printf "slotpatch: %s '%s'; try 'slotpatch --help'" "$1" "$2"; }
+
+# arguments @ exit status @ standard output (the first line of the usage text) @ standard error
+cases=(
+  "--help@0@Usage: slotpatch [--help | --version]@"
+  "--version@0@slotpatch $version@"
+  "--slot=1@2@@$(hint 'unknown option' --slot=1)"
+  "1@2@@$(hint 'unexpected argument' 1)"
+  "--help 1@2@@$(hint 'unexpected argument' 1)"
+)
+
+# Every file with its size, time and content, the harness's own folder aside.
+listing() { find . -path ./out -prune -o -type f -printf '%p %s %T@\n' | sort && sha256sum saved*.ck1; }
+
+cd "$WORK"
+make_save_file saved1.ck1 92
+make_save_file saved.ck1 92
+mkdir out
+listing >out/before
+
+# All cases in one terminal, one after the other; a mark on the screen shows whether any of them
+# cleared it or wrote to it.
+{
+  declare -f listing
+  echo "printf MARK; stty -g >out/modes.before"
+  for i in "${!cases[@]}"; do
+    IFS='@' read -r arguments _ <<<"${cases[$i]}"
+    echo "env TERM=xterm-256color LC_ALL=C.UTF-8 '$BIN' $arguments >out/$i.stdout 2>out/$i.stderr"
+    echo "echo \$? >out/$i.status; listing >out/$i.after"
+  done
+  echo "stty -g >out/modes.after"
+} >out/run.sh
+tm new-session -d -s t -x 80 -y 25 -c "$WORK" "bash out/run.sh" \; set -g remain-on-exit on
+wait_dead 20
+expect_eq "$(rows | head -n 1)" "MARK" "the terminal's first row"
+cmp -s out/modes.before out/modes.after || fail "terminal modes changed"
+
+for i in "${!cases[@]}"; do
+  IFS='@' read -r arguments want_status want_out want_err <<<"${cases[$i]}"
+  expect_eq "$(cat "out/$i.status")" "$want_status" "$arguments: exit status"
+  got_out=$(cat "out/$i.stdout")
+  [ "$arguments" = --help ] && got_out=$(head -n 1 "out/$i.stdout")
+  expect_eq "$got_out" "$want_out" "$arguments: standard output"
+  expect_eq "$(cat "out/$i.stderr")" "$want_err" "$arguments: standard error"
+  cmp -s out/before "out/$i.after" || fail "$arguments: the folder changed: $(diff out/before "out/$i.after")"
+done
+
+# The usage text is short and ends with a line end; the version is one line.
+"$BIN" --help >out/help
+[ "$(wc -l <out/help)" -le 24 ] || fail "the usage text takes more than a screen"
+expect_eq "$(tail -c 1 out/help | od -An -c | tr -d ' ')" '\n' "the usage text's last byte"
+expect_eq "$("$BIN" --version | wc -l)" 1 "lines of --version"
