@@ -100,4 +100,11 @@ TABLE
 "$viewer" --export-all=all --format=txt >"$work/stdout"
 expect_eq "one line per level file" "$(ls "$demo" | grep -c '^worldal')" "$(wc -l <"$work/stdout")"
 expect_eq "one file per line" "$(sort "$work/stdout")" "$(ls all/* | sort)"
+
+# A PNG is not written to a terminal: the refusal comes before anything is written.
+start "$work/run" 80 25 '"$viewer" -o - --format=png 2>"$work/tty_err"; echo $? >"$work/tty_status"; exec sleep 600'
+wait_for_file "$work/tty_status"
+expect_eq "PNG to a terminal: exit status" "2" "$(cat "$work/tty_status")"
+grep -q "will not write a PNG picture to a terminal" "$work/tty_err" || fail "PNG to a terminal: $(cat "$work/tty_err")"
+expect_eq "PNG to a terminal: nothing on it" "" "$(text | tr -d ' \n')"
 echo "$rows rows of options behave as expected"
