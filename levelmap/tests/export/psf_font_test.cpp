@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ struct FontCase {
   const char* reason;                    // nullptr: the font is read
   std::vector<std::pair<int, int>> has;  // code page code, glyph index (-1: missing)
 };
+
+// Shown in test names and failures by its label rather than its bytes.
+void PrintTo(const FontCase& test, std::ostream* out) {
+  *out << test.what;
+}
 
 // clang-format off
 const FontCase fontCases[] = {

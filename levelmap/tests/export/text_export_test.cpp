@@ -2,6 +2,7 @@
 // change.
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct CellsCase {
 };
 
 const std::string black = "\x1b[48;2;0;0;0m";
+
+// Shown in test names and failures by its label rather than its bytes.
+void PrintTo(const CellsCase& test, std::ostream* out) {
+  *out << test.what;
+}
 
 // clang-format off
 const CellsCase cellsCases[] = {
