@@ -65,14 +65,25 @@ int terminalColour(int pcColour) {
   return (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2 | (pcColour & 8);
 }
 
+// Direct-colour descriptions may keep the lowest values for the indexed colours (black, 0, would
+// be the theme's black): such a value moves by one step per channel to one sent as red, green
+// and blue.
+int directColour(Rgb rgb) {
+  const int value = rgb.red << 16 | rgb.green << 8 | rgb.blue;
+  const char* setForeground = tigetstr("setaf");
+  if (setForeground == nullptr || setForeground == reinterpret_cast<const char*>(-1)) return value;
+  const char* sent = tiparm(setForeground, value);
+  if (sent == nullptr || std::strstr(sent, "38:2:") != nullptr ||
+      std::strstr(sent, "38;2;") != nullptr)
+    return value;
+  return value + 0x010101;
+}
+
 // The PC's exact colours: by value on a direct-colour terminal, else the nearest entries of a
 // 256-colour palette, which unlike the first 16 follow no theme.
 bool choosePcColours() {
   if (tigetflag("RGB") > 0 && COLORS >= 0x1000000) {
-    for (int pc = 0; pc < 16; ++pc) {
-      const Rgb rgb = vgaColours[pc];
-      terminal.colourNumbers[pc] = rgb.red << 16 | rgb.green << 8 | rgb.blue;
-    }
+    for (int pc = 0; pc < 16; ++pc) terminal.colourNumbers[pc] = directColour(vgaColours[pc]);
     return true;
   }
   if (COLORS < 256) return false;

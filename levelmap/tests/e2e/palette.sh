@@ -43,6 +43,28 @@ colour_codes | grep -qx "theme:44" || fail "the default palette does not use the
 keys Escape
 wait_for_file "$work/status"
 
+# Direct colour, through a terminal description of the test's own: the exact values, and black
+# one step off, since this description sends values below 8 as the theme's colours.
+mkdir "$work/terminfo"
+cat >"$work/direct.src" <<'TERMINFO'
+lmtest-direct|direct colour as the test has it,
+	RGB, colors#0x1000000, pairs#0x10000,
+	setaf=\E[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m,
+	setab=\E[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m,
+	use=xterm-256color,
+TERMINFO
+tic -x -o "$work/terminfo" "$work/direct.src"
+rm -f "$work/status"
+start "$demo" 80 25 'TERMINFO="$work/terminfo" TERM=lmtest-direct "$viewer" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
+wait_for_viewer
+direct=$(colours | grep -oE $'\x1b\\[[34]8;2;[0-9;]+m' | tr -d $'\x1b[m' | sort -u)
+for code in "48;2;0;0;170" "38;2;255;255;255" "38;2;170;170;170" "48;2;1;1;1"; do
+  grep -qx "$code" <<<"$direct" || fail "direct colour: no $code among:"$'\n'"$direct"
+done
+keys Escape
+wait_for_file "$work/status"
+expect_eq "direct colour: no note" "" "$(cat "$work/err")"
+
 # Eight colours only: the terminal's colours, and a note once the viewer has ended.
 rm -f "$work/status"
 start "$demo" 80 25 'TERM=xterm "$viewer" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
