@@ -26,12 +26,12 @@ std::uint32_t littleEndian32(const std::uint8_t* bytes) {
 // Unicode values that fonts give some code page glyphs instead of the ones cp437Glyph has.
 char32_t alternativeOf(std::uint8_t code) {
   switch (code) {
-    case 0xE1: return U'β';
-    case 0xE6: return U'μ';
-    case 0xEA: return U'Ω';
-    case 0xED: return U'ϕ';
-    case 0xEE: return U'∈';
-    case 0xF9: return U'•';
+    case 0xE1: return U'\u03B2';  // Greek beta for the sharp s
+    case 0xE6: return U'\u03BC';  // Greek mu for the micro sign
+    case 0xEA: return U'\u2126';  // the ohm sign for omega
+    case 0xED: return U'\u03D5';  // the phi symbol for the letter
+    case 0xEE: return U'\u2208';  // element-of for epsilon
+    case 0xF9: return U'\u2022';  // the bullet for the bullet operator
     default: return 0;
   }
 }
@@ -55,7 +55,7 @@ void note(Mapping& mapping, char32_t character, int glyph) {
   }
 }
 
-// One UTF-8 character of a PSF2 table; 0 after a malformed one, which ends its entry.
+// One UTF-8 character of a PSF2 table; 0 for a malformed one, whose bytes are stepped over.
 char32_t decodeUtf8(const std::uint8_t*& at, const std::uint8_t* end) {
   const std::uint8_t first = *at++;
   int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
