@@ -48,4 +48,23 @@ for level in $levels; do
   "$viewer" -d "$demo" -l "$(episode_level "$level")" -o "single.png"
   cmp -s single.png "png/$level.png" || fail "-o of $level differs from --export-all's"
 done
+# Another font: its own glyphs where it has them, the default font's for the rest. A font of one
+# blank glyph for ▒ changes the picture of a level walled in ▒; one for a character the level
+# lacks leaves it as the default font draws it.
+one_glyph_font() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+character = sys.argv[2].encode()
+open(sys.argv[1], "wb").write(b"\x72\xb5\x4a\x86" + struct.pack("<7I", 0, 32, 1, 1, 16, 16, 8)
+                               + bytes(16) + character + b"\xff")
+PY
+}
+one_glyph_font shade.psf ▒
+one_glyph_font delta.psf δ
+grep -q ▒ txt/worldal1.vt1.txt || fail "worldal1.vt1 has no ▒ to draw"
+grep -q δ txt/worldal1.vt1.txt && fail "worldal1.vt1 has a δ"
+"$viewer" -d "$demo" --font=shade.psf -o shade.png
+"$viewer" -d "$demo" --font=delta.psf -o delta.png
+cmp -s shade.png png/worldal1.vt1.png && fail "the font's own blank ▒ was not used"
+cmp -s delta.png png/worldal1.vt1.png || fail "the glyphs the font lacks are not the default font's"
 echo "every demo level exports to png, txt and ans"
