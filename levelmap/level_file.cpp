@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,8 @@ struct LevelFile {
 };
 
 LevelFile levelFile = {nullptr, false};
+const char* levelFolder = ".";
+bool lastOpenFailed = false;
 
 // Only a regular file counts: a directory or a device cannot hold a level, and a FIFO would block.
 std::FILE* openRegular(const char* name) {
@@ -35,10 +38,10 @@ std::FILE* openRegular(const char* name) {
 }
 
 // Level files copied from DOS media often carry upper-case names, and DOS ignores case: when the
-// exact name is missing, take the first name in the current directory that differs only in case.
+// exact name is missing, take the first name in the levels folder that differs only in case.
 // Only a regular file is a candidate, so that a directory of that name hides no level.
 bool findIgnoringCase(const char* name, char* found, std::size_t size) {
-  DIR* directory = opendir(".");
+  DIR* directory = opendir(levelFolder);
   if (directory == nullptr) return false;
   bool any = false;
   while (const dirent* entry = readdir(directory)) {
@@ -55,12 +58,25 @@ bool findIgnoringCase(const char* name, char* found, std::size_t size) {
 
 }  // namespace
 
+void setLevelFolder(const char* folder) {
+  levelFolder = folder;
+}
+
+bool lastLevelFileMissing() {
+  return lastOpenFailed;
+}
+
 bool levelFileOpen(const char* name) {
   levelFile.ended = false;
-  levelFile.stream = openRegular(name);
-  if (levelFile.stream != nullptr) return true;
+  char path[PATH_MAX];
+  std::snprintf(path, sizeof path, "%s/%s", levelFolder, name);
+  levelFile.stream = openRegular(path);
   char other[256];
-  if (findIgnoringCase(name, other, sizeof other)) levelFile.stream = openRegular(other);
+  if (levelFile.stream == nullptr && findIgnoringCase(name, other, sizeof other)) {
+    std::snprintf(path, sizeof path, "%s/%s", levelFolder, other);
+    levelFile.stream = openRegular(path);
+  }
+  lastOpenFailed = levelFile.stream == nullptr;
   return levelFile.stream != nullptr;
 }
 

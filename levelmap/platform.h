@@ -53,3 +53,12 @@ void printerFinish();
 bool levelFileOpen(const char* name);
 int levelFileReadByte();
 void levelFileClose();
+
+// The folder the level files are read from ("." unless set); the name must outlive the run.
+void setLevelFolder(const char* folder);
+// Whether the latest levelFileOpen failed: said once the terminal is handed back.
+bool lastLevelFileMissing();
+
+// The viewer's colours: the terminal's own, or the PC's exact ones where the terminal can show
+// them. Set before consoleStart.
+void consoleUsePcColours(bool pcColours);

@@ -19,6 +19,7 @@
 
 #include "cp437.h"
 #include "key_input.h"
+#include "pc_colours.h"
 #include "platform.h"
 #include "screen_memory.h"
 
@@ -35,8 +36,10 @@ struct Terminal {
   bool started;
   bool utf8;  // the locale can show the code page's glyphs
   Colours colours;
-  bool tooSmall;                                // the size notice stands in place of the screen
-  bool redrawAll;                               // the next presentation hands every cell to ncurses
+  int colourNumbers[16];  // the terminal's colour for each PC colour
+  bool pcColoursMissing;  // the PC's colours were asked for, but the terminal cannot show them
+  bool tooSmall;          // the size notice stands in place of the screen
+  bool redrawAll;         // the next presentation hands every cell to ncurses
   ScreenCell shown[screenRows][screenColumns];  // the cells as last handed to ncurses
   KeyRing keys;                                 // PC codes decoded but not read yet
   std::int64_t nextFrame;                       // monotonic time at which the next frame is due
@@ -46,6 +49,7 @@ struct Terminal {
 };
 
 Terminal terminal;
+bool pcColoursWanted = false;
 
 volatile std::sig_atomic_t stopSignal = 0;
 struct sigaction previousCrashAction[sizeof crashSignals / sizeof crashSignals[0]];
@@ -61,18 +65,46 @@ int terminalColour(int pcColour) {
   return (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2 | (pcColour & 8);
 }
 
+// Direct-colour descriptions may keep the lowest values for the indexed colours (black, 0, would
+// be the theme's black): such a value moves by one step per channel to one sent as red, green
+// and blue.
+int directColour(Rgb rgb) {
+  const int value = rgb.red << 16 | rgb.green << 8 | rgb.blue;
+  const char* setForeground = tigetstr("setaf");
+  if (setForeground == nullptr || setForeground == reinterpret_cast<const char*>(-1)) return value;
+  const char* sent = tiparm(setForeground, value);
+  if (sent == nullptr || std::strstr(sent, "38:2:") != nullptr ||
+      std::strstr(sent, "38;2;") != nullptr)
+    return value;
+  return value + 0x010101;
+}
+
+// The PC's exact colours: by value on a direct-colour terminal, else the nearest entries of a
+// 256-colour palette, which unlike the first 16 follow no theme.
+bool choosePcColours() {
+  if (tigetflag("RGB") > 0 && COLORS >= 0x1000000) {
+    for (int pc = 0; pc < 16; ++pc) terminal.colourNumbers[pc] = directColour(vgaColours[pc]);
+    return true;
+  }
+  if (COLORS < 256) return false;
+  for (int pc = 0; pc < 16; ++pc) terminal.colourNumbers[pc] = nearestPaletteEntry(vgaColours[pc]);
+  return true;
+}
+
 void setUpColours() {
   terminal.colours = Colours::none;
+  for (int pc = 0; pc < 16; ++pc) terminal.colourNumbers[pc] = terminalColour(pc);
+  terminal.pcColoursMissing = pcColoursWanted;
   if (!has_colors() || start_color() == ERR) return;
   if (COLORS >= 16 && COLOR_PAIRS > 128) {
     terminal.colours = Colours::sixteen;
+    if (pcColoursWanted) terminal.pcColoursMissing = !choosePcColours();
     // Pair 0 stays the terminal's own default, so curses sends black explicitly where a cell has
     // it.
     use_default_colors();
     for (int attribute = 0; attribute < 128; ++attribute)
-      init_pair(static_cast<short>(1 + attribute),
-                static_cast<short>(terminalColour(attribute & 15)),
-                static_cast<short>(terminalColour(attribute >> 4 & 7)));
+      init_extended_pair(1 + attribute, terminal.colourNumbers[attribute & 15],
+                         terminal.colourNumbers[attribute >> 4 & 7]);
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
     terminal.colours = Colours::eight;
     // 64 pairs hold all 8x8 combinations only with pair 0 among them; curses takes pair 0 for
@@ -203,8 +235,8 @@ void putAttribute(std::uint8_t attribute) {
   const char* background = capabilityString("setab");
   const int pcForeground = terminal.colours == Colours::sixteen ? attribute & 15 : attribute & 7;
   if (terminal.colours != Colours::none && foreground != nullptr && background != nullptr) {
-    putCapability(tiparm(foreground, terminalColour(pcForeground)));
-    putCapability(tiparm(background, terminalColour(attribute >> 4 & 7)));
+    putCapability(tiparm(foreground, terminal.colourNumbers[pcForeground]));
+    putCapability(tiparm(background, terminal.colourNumbers[attribute >> 4 & 7]));
   }
   if (terminal.colours != Colours::sixteen && attribute & 8)
     putCapability(capabilityString("bold"));
@@ -412,7 +444,17 @@ bool consoleStart() {
 }
 
 void consoleEnd() {
+  const bool note = terminal.started && terminal.pcColoursMissing;
   restoreTerminal(true);
+  if (note)
+    std::fputs(
+        "levelmap: this terminal has neither 256 colours nor direct colour; "
+        "the PC's colours were shown in the terminal's own\n",
+        stderr);
+}
+
+void consoleUsePcColours(bool pcColours) {
+  pcColoursWanted = pcColours;
 }
 
 void displayCellWritten() {

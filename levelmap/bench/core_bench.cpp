@@ -1,4 +1,5 @@
-// Timings of the viewer's hot paths: the glyph table, a window repaint, a level load, a printout.
+// Timings of the viewer's hot paths: the glyph table, a window repaint, a level load, a printout,
+// and the whole-map exports.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../export.h"
 #include "../level_map.h"
 #include "../printout.h"
 #include "../viewer.h"
@@ -55,6 +57,38 @@ void printMapOnce(benchmark::State& state) {
   for (auto _ : state) printMap();
 }
 BENCHMARK(printMapOnce);
+
+void fillBusyMap() {
+  resetViewer();
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c)
+      viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
+}
+
+// One export of a busy map into memory; the PNG's size is reported as a counter.
+void exportOnce(benchmark::State& state, ExportFormat format) {
+  static PcFont font;
+  char error[512];
+  if (format == ExportFormat::png && !loadPcFont(defaultFontPath, font, error, sizeof error)) {
+    state.SkipWithError(error);
+    return;
+  }
+  fillBusyMap();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    benchmark::DoNotOptimize(writeMap(viewer.levelMap, format, font, out));
+    std::fclose(out);
+    bytes = size;
+    std::free(buffer);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(exportOnce, png, ExportFormat::png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportOnce, txt, ExportFormat::txt)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportOnce, ans, ExportFormat::ans)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,190 @@
+// Exports of the whole map: every cell through cellGlyph, as the map window draws it.
+#include "export.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include "cp437.h"
+
+namespace {
+
+bool isBlank(std::uint8_t code) {
+  return code == 0x00 || code == 0x20 || code == 0xFF;
+}
+
+bool putUtf8(char32_t character, std::FILE* out) {
+  char bytes[4];
+  int length = 0;
+  const auto value = static_cast<std::uint32_t>(character);
+  if (value < 0x80) {
+    bytes[length++] = static_cast<char>(value);
+  } else if (value < 0x800) {
+    bytes[length++] = static_cast<char>(0xC0 | value >> 6);
+    bytes[length++] = static_cast<char>(0x80 | (value & 0x3F));
+  } else {
+    bytes[length++] = static_cast<char>(0xE0 | value >> 12);
+    bytes[length++] = static_cast<char>(0x80 | (value >> 6 & 0x3F));
+    bytes[length++] = static_cast<char>(0x80 | (value & 0x3F));
+  }
+  return std::fwrite(bytes, 1, static_cast<std::size_t>(length), out) ==
+         static_cast<std::size_t>(length);
+}
+
+bool writeLines(const LevelMap& map, bool colour, std::FILE* out) {
+  for (const auto& row : map) {
+    int foreground = -1;
+    int background = -1;
+    for (const MapCell cell : row) {
+      const ScreenCell shown = cellGlyph(cell);
+      const auto code = static_cast<std::uint8_t>(shown & 0xFF);
+      if (colour) {
+        // A blank shows no foreground: its colour would only be changed back again.
+        const int wantedForeground = shown >> 8 & 0x0F;
+        const int wantedBackground = shown >> 12 & 0x07;
+        if (wantedBackground != background) {
+          const Rgb rgb = vgaColours[wantedBackground];
+          std::fprintf(out, "\x1b[48;2;%d;%d;%dm", rgb.red, rgb.green, rgb.blue);
+          background = wantedBackground;
+        }
+        if (wantedForeground != foreground && !isBlank(code)) {
+          const Rgb rgb = vgaColours[wantedForeground];
+          std::fprintf(out, "\x1b[38;2;%d;%d;%dm", rgb.red, rgb.green, rgb.blue);
+          foreground = wantedForeground;
+        }
+      }
+      if (!putUtf8(cp437Glyph(code), out)) return false;
+    }
+    if (colour) std::fputs("\x1b[0m", out);
+    if (std::fputc('\n', out) == EOF) return false;
+  }
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+void pngError(png_structp png, png_const_charp) {
+  std::longjmp(png_jmpbuf(png), 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// The picture's rows, built while libpng asks for them; libpng's errors jump back to writePng.
+bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font) {
+  png_set_IHDR(png, info, imageWidth, imageHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i)
+    palette[i] = {vgaColours[i].red, vgaColours[i].green, vgaColours[i].blue};
+  png_set_PLTE(png, info, palette, 16);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  static png_byte line[imageWidth / 2 + 1];
+  for (int r = 0; r < mapRows; ++r)
+    for (int y = 0; y < glyphHeight; ++y) {
+      std::memset(line, 0, sizeof line);
+      for (int c = 0; c < mapColumns; ++c) {
+        const ScreenCell shown = cellGlyph(map[r][c]);
+        const auto code = static_cast<std::uint8_t>(shown & 0xFF);
+        const int foreground = shown >> 8 & 0x0F;
+        const int background = shown >> 12 & 0x07;
+        std::uint8_t pixels[cellWidth];
+        cellPixels(code, font, y, pixels);
+        for (int x = 0; x < cellWidth; ++x) {
+          const int at = c * cellWidth + x;
+          const int index = pixels[x] ? foreground : background;
+          line[at / 2] = static_cast<png_byte>(line[at / 2] | (at % 2 ? index : index << 4));
+        }
+      }
+      png_write_row(png, line);
+    }
+  png_write_end(png, info);
+  return true;
+}
+
+bool writePngTo(png_structp png, png_infop info, const LevelMap& map, const PcFont& font,
+                std::FILE* out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, out);
+  return writePngRows(png, info, map, font);
+}
+
+}  // namespace
+
+void cellPixels(std::uint8_t code, const PcFont& font, int row, std::uint8_t pixels[cellWidth]) {
+  const std::uint8_t bits = isBlank(code) ? 0 : font.rows[code][row];
+  for (int x = 0; x < 8; ++x) pixels[x] = bits >> (7 - x) & 1;
+  // The VGA card stretches the line-drawing characters into the gap between cells.
+  pixels[8] = code >= 0xC0 && code <= 0xDF ? pixels[7] : 0;
+}
+
+bool writeText(const LevelMap& map, std::FILE* out) {
+  return writeLines(map, false, out);
+}
+
+bool writeColourText(const LevelMap& map, std::FILE* out) {
+  return writeLines(map, true, out);
+}
+
+bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && writePngTo(png, info, map, font, out);
+  png_destroy_write_struct(&png, &info);
+  return written && std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out) {
+  switch (format) {
+    case ExportFormat::png: return writePng(map, font, out);
+    case ExportFormat::txt: return writeText(map, out);
+    case ExportFormat::ans: return writeColourText(map, out);
+    case ExportFormat::none: break;
+  }
+  return false;
+}
+
+bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
+                     char* error, std::size_t errorSize) {
+  char temporary[PATH_MAX];
+  const char* slash = std::strrchr(path, '/');
+  const int folderLength = slash == nullptr ? 0 : static_cast<int>(slash - path + 1);
+  const int length = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX", folderLength,
+                                   path, slash == nullptr ? path : slash + 1);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof temporary) {
+    std::snprintf(error, errorSize, "cannot write %s: the name is too long", path);
+    return false;
+  }
+  const int fd = mkstemp(temporary);
+  if (fd < 0) {
+    std::snprintf(error, errorSize, "cannot write %s: %s", path, std::strerror(errno));
+    return false;
+  }
+  // mkstemp makes the file private; an export gets the modes any new file would get.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::FILE* out = fdopen(fd, "wb");
+  if (out == nullptr) {
+    close(fd);
+    unlink(temporary);
+    std::snprintf(error, errorSize, "cannot write %s: %s", path, std::strerror(errno));
+    return false;
+  }
+  errno = 0;
+  bool written = writeMap(map, format, font, out) && fsync(fd) == 0;
+  const int writeErrno = errno;
+  written = std::fclose(out) == 0 && written;
+  if (!written || rename(temporary, path) != 0) {
+    const int reason = written ? errno : (writeErrno != 0 ? writeErrno : EIO);
+    unlink(temporary);
+    std::snprintf(error, errorSize, "cannot write %s: %s", path, std::strerror(reason));
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+// The whole map of a level as a picture (PNG) or as text (plain UTF-8 or with 24-bit colours),
+// the same cells as the map window shows them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "level_map.h"
+#include "options.h"
+#include "pc_colours.h"
+#include "psf_font.h"
+
+constexpr int cellWidth = 9;  // the 9th column of a VGA text cell
+constexpr int imageWidth = mapColumns * cellWidth;
+constexpr int imageHeight = mapRows * glyphHeight;
+
+// The 9 pixels of one row of a cell's glyph, as 1 for foreground and 0 for background, left first.
+void cellPixels(std::uint8_t code, const PcFont& font, int row, std::uint8_t pixels[cellWidth]);
+
+// Each writes the map to an open stream; false when writing failed.
+bool writeText(const LevelMap& map, std::FILE* out);
+bool writeColourText(const LevelMap& map, std::FILE* out);
+bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out);
+
+bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out);
+
+// Writes the map to path whole or not at all: a temporary file in the same folder, renamed into
+// place once complete. False with a one-line reason in error.
+bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
+                     char* error, std::size_t errorSize);

@@ -1,0 +1,162 @@
+// The command line in the GNU style: long options with short forms, --help and --version.
+#include "options.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstring>
+
+const char usageText[] =
+    "Usage: levelmap [OPTION]...\n"
+    "View a level map on the terminal, or write the whole map of a level to a file.\n"
+    "\n"
+    "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
+    "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
+    "  -o, --export=FILE      write the whole map of the level to FILE (.png, .txt or .ans) and\n"
+    "                           exit; FILE - is standard output, with --format\n"
+    "      --export-all=DIR   write every level of the levels folder into DIR, one file each\n"
+    "      --format=FORMAT    png, txt or ans for the exports (default: the extension; png for\n"
+    "                           --export-all)\n"
+    "      --palette=PALETTE  vga: the PC's own 16 colours; terminal: the terminal's (default)\n"
+    "      --font=FILE        an 8x16 PSF font for the PNG export (default: the console's\n"
+    "                           default8x16 font)\n"
+    "      --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
+    "\n"
+    "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
+    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n";
+
+namespace {
+
+enum LongOnly {
+  exportAllOption = 256,
+  formatOption,
+  paletteOption,
+  fontOption,
+  helpOption,
+  versionOption
+};
+
+constexpr option longOptions[] = {
+    {"levels", required_argument, nullptr, 'd'},
+    {"level", required_argument, nullptr, 'l'},
+    {"export", required_argument, nullptr, 'o'},
+    {"export-all", required_argument, nullptr, exportAllOption},
+    {"format", required_argument, nullptr, formatOption},
+    {"palette", required_argument, nullptr, paletteOption},
+    {"font", required_argument, nullptr, fontOption},
+    {"help", no_argument, nullptr, helpOption},
+    {"version", no_argument, nullptr, versionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr const char hint[] = "; try 'levelmap --help'";
+
+bool levelFromText(const char* text, char& episode, char& level) {
+  if (std::strlen(text) != 2) return false;
+  const char e = text[0];
+  char l = text[1];
+  if (l >= 'a' && l <= 'c') l = static_cast<char>(l - 'a' + 'A');
+  if (e < '1' || e > '3') return false;
+  if (!((l >= '1' && l <= '9') || (l >= 'A' && l <= 'C'))) return false;
+  episode = e;
+  level = l;
+  return true;
+}
+
+ExportFormat formatFromText(const char* text) {
+  if (std::strcmp(text, "png") == 0) return ExportFormat::png;
+  if (std::strcmp(text, "txt") == 0) return ExportFormat::txt;
+  if (std::strcmp(text, "ans") == 0) return ExportFormat::ans;
+  return ExportFormat::none;
+}
+
+OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
+  std::snprintf(error, size, "levelmap: %s%s%s", what, detail, hint);
+  return OptionsOutcome::usage;
+}
+
+}  // namespace
+
+ExportFormat formatOfName(const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  const char* slash = std::strrchr(name, '/');
+  if (dot == nullptr || (slash != nullptr && dot < slash)) return ExportFormat::none;
+  return formatFromText(dot + 1);
+}
+
+const char* formatExtension(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::png: return ".png";
+    case ExportFormat::txt: return ".txt";
+    case ExportFormat::ans: return ".ans";
+    case ExportFormat::none: break;
+  }
+  return "";
+}
+
+OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
+                            std::size_t errorSize) {
+  options = {".",    '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
+             nullptr};
+  error[0] = '\0';
+  bool formatGiven = false;
+  opterr = 0;  // the messages are ours, one line each
+  optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
+  for (;;) {
+    const int choice = getopt_long(argc, argv, ":d:l:o:", longOptions, nullptr);
+    if (choice == -1) break;
+    switch (choice) {
+      case 'd': options.levelsFolder = optarg; break;
+      case 'l':
+        if (!levelFromText(optarg, options.episode, options.level))
+          return usageError(error, errorSize, "not a level: ", optarg);
+        options.levelGiven = true;
+        break;
+      case 'o': options.exportFile = optarg; break;
+      case exportAllOption: options.exportAllFolder = optarg; break;
+      case formatOption:
+        options.format = formatFromText(optarg);
+        if (options.format == ExportFormat::none)
+          return usageError(error, errorSize, "unknown format (png, txt or ans): ", optarg);
+        formatGiven = true;
+        break;
+      case paletteOption:
+        if (std::strcmp(optarg, "vga") == 0)
+          options.palette = Palette::vga;
+        else if (std::strcmp(optarg, "terminal") == 0)
+          options.palette = Palette::terminal;
+        else
+          return usageError(error, errorSize, "unknown palette (vga or terminal): ", optarg);
+        break;
+      case fontOption: options.fontFile = optarg; break;
+      case helpOption: return OptionsOutcome::help;
+      case versionOption: return OptionsOutcome::version;
+      case ':': return usageError(error, errorSize, "option needs an argument: ", argv[optind - 1]);
+      default: {
+        // A long option has been stepped over; a short one may stand inside a group such as -xd.
+        const char* given = argv[optind - 1];
+        char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
+        if (optopt != 0) given = shortName;
+        return usageError(error, errorSize, "unknown option: ", given);
+      }
+    }
+  }
+  if (optind < argc) return usageError(error, errorSize, "unexpected argument: ", argv[optind]);
+  if (options.exportFile != nullptr && options.exportAllFolder != nullptr)
+    return usageError(error, errorSize, "-o and --export-all exclude each other", "");
+  if (options.exportAllFolder != nullptr && options.levelGiven)
+    return usageError(error, errorSize, "--export-all writes every level; drop -l", "");
+  if (formatGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
+    return usageError(error, errorSize, "--format needs -o or --export-all", "");
+  if (options.exportAllFolder != nullptr && !formatGiven) options.format = ExportFormat::png;
+  if (options.exportFile != nullptr && !formatGiven) {
+    if (std::strcmp(options.exportFile, "-") == 0)
+      return usageError(error, errorSize, "-o - needs --format=png, txt or ans", "");
+    options.format = formatOfName(options.exportFile);
+    if (options.format == ExportFormat::none)
+      return usageError(error, errorSize,
+                        "unknown extension (.png, .txt or .ans): ", options.exportFile);
+  }
+  return OptionsOutcome::run;
+}

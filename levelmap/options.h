@@ -1,0 +1,39 @@
+// The viewer's command line: what to show or write, read before anything touches a terminal.
+#pragma once
+
+#include <cstddef>
+
+enum class ExportFormat { none, png, txt, ans };
+
+enum class Palette { terminal, vga };
+
+enum class OptionsOutcome {
+  run,   // start the viewer, or export
+  help,  // usage on standard output, status 0
+  version,
+  usage,  // a one-line hint is in the error text, status 2
+};
+
+struct Options {
+  const char* levelsFolder;  // "." by default
+  char episode;              // '1' to '3'
+  char level;                // '1' to '9', 'A' to 'C'
+  bool levelGiven;
+  const char* exportFile;  // -o: nullptr when not exporting one level; "-" is standard output
+  const char* exportAllFolder;
+  ExportFormat format;  // none: from the output file's extension
+  Palette palette;
+  const char* fontFile;  // nullptr: the default font
+};
+
+// Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).
+OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
+                            std::size_t errorSize);
+
+// The format a file name asks for by its extension, or none.
+ExportFormat formatOfName(const char* name);
+
+// ".png", ".txt" or ".ans".
+const char* formatExtension(ExportFormat format);
+
+extern const char usageText[];

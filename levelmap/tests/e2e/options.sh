@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The command line as a table: each row's exit status, standard output and standard error, and
+# that nothing but the named output changes in the folder. Runs without a terminal.
+. "$(dirname "$0")/lib.sh"
+
+export LC_ALL=C.UTF-8
+mkdir "$work/run" "$work/other" "$work/empty"
+cp "$demo"/worldal* "$work/run/"
+cp "$demo/worldal2.vt1" "$work/other/WORLDAL2.VT1"  # found case-blind through -d
+cd "$work/run"
+font_dir=/usr/share/consolefonts
+
+folders=("$work/run" "$work/other" "$work/empty")
+snapshot() { find "${folders[@]}" | sort; find "${folders[@]}" -type f -exec sha256sum {} + | sort; }
+
+rows=0
+# status | stdout (extended regex, one line of it; empty: nothing) | stderr (the same) |
+# output the row makes (a file or folder in the run folder; empty: none) | arguments
+while IFS='|' read -r status out err made args; do
+  [[ -z $status || $status == \#* ]] && continue
+  rows=$((rows + 1))
+  before=$(snapshot)
+  rc=0
+  eval "\"\$viewer\" $args" </dev/null >"$work/stdout" 2>"$work/stderr" || rc=$?
+  what="levelmap $args"
+  expect_eq "$what: exit status" "$status" "$rc"
+  if [[ -z $out ]]; then
+    expect_eq "$what: standard output" "" "$(cat "$work/stdout")"
+  else
+    grep -qE -- "$out" "$work/stdout" || fail "$what: standard output lacks /$out/: $(head -c 300 "$work/stdout")"
+  fi
+  if [[ -z $err ]]; then
+    expect_eq "$what: standard error" "" "$(cat "$work/stderr")"
+  else
+    expect_eq "$what: one line on standard error" "1" "$(wc -l <"$work/stderr")"
+    grep -qE -- "$err" "$work/stderr" || fail "$what: standard error lacks /$err/: $(cat "$work/stderr")"
+  fi
+  if [[ -n $made ]]; then
+    [[ -e $made ]] || fail "$what: made no $made"
+    case $made in
+      *.txt) expect_eq "$what: lines of $made" "90" "$(wc -l <"$made")" ;;
+      *.png) expect_eq "$what: $made is a PNG of 1152x1440" "PNG image data, 1152 x 1440, 4-bit colormap, non-interlaced" \
+               "$(file -b "$made")" ;;
+    esac
+    rm -rf "$made"
+  fi
+  expect_eq "$what: files in the folders" "$before" "$(snapshot)"
+done <<'TABLE'
+# Help and version on standard output.
+0|^Usage: levelmap \[OPTION\]|||--help
+0|--export-all=DIR|||--help
+0|--palette=PALETTE|||--help
+0|^levelmap [0-9]+\.[0-9]+\.[0-9]+$|||--version
+0|^levelmap [0-9]|||-l 12 --version
+# Usage errors: a one-line hint, status 2.
+2||^levelmap: unknown option: --frobnicate; try 'levelmap --help'$||--frobnicate
+2||^levelmap: unknown option: -x; try||-x
+2||^levelmap: unknown option: -q; try||--level=12 -qd x
+2||^levelmap: unexpected argument: extra; try||extra
+2||^levelmap: unexpected argument: extra; try||-l 12 extra -o map.png
+2||^levelmap: option needs an argument: --level; try||--level
+2||^levelmap: option needs an argument: -o; try||-o
+2||^levelmap: not a level: 4A; try||-l 4A
+2||^levelmap: not a level: 1D; try||--level=1D
+2||^levelmap: not a level: 10; try||-l 10
+2||^levelmap: not a level: 11x; try||-l 11x
+2||^levelmap: not a level: ; try||--level=
+2||unknown extension \(.png, .txt or .ans\): map.gif; try||-o map.gif
+2||unknown extension||-o map
+2||unknown format \(png, txt or ans\): gif; try||-o map.png --format=gif
+2||unknown palette \(vga or terminal\): cga; try||--palette=cga
+2||-o and --export-all exclude each other||-o a.png --export-all=out
+2||-o - needs --format||-o -
+2||--format needs -o or --export-all||--format=txt
+2||--export-all writes every level; drop -l||--export-all=out -l 12
+# Exports.
+0|||map.png|-o map.png
+0|||map.txt|-l 1a -o map.txt
+0|||m.ans|--level=1A --export=m.ans
+0|||out.txt|-o out.txt --format=txt --palette=vga
+0|||out.dat|-o out.dat --format=ans
+0|||f.png|--font=$font_dir/default8x16.psf.gz -o f.png
+0|^.{128}$|||-o - --format=txt
+0|^.\[48;2;0;0;0m|||-o - --format=ans
+0|||out.txt|-d ../other -l 12 -o out.txt
+0|^all/worldal1\.vt1\.png$||all|--export-all=all
+0|^all/worldalA\.vt1\.txt$||all|--export-all=all --format=txt
+0|^\.\./run/x/worldalB\.vt3\.ans$||x|-d ../run --export-all=../run/x --format=ans
+# Run-time errors: a message, status 1, no output.
+1||^levelmap: cannot open the level file worldal9.vt3 in /.*/run$||-l 39 -o x.png
+1||^levelmap: cannot open the level file worldal1.vt2 in /.*/other$||-d ../other -l 12 -l 21 -o x.png
+1||^levelmap: cannot open the level file worldal1.vt1 in /no/such/folder$||-d /no/such/folder -o x.txt
+1||^levelmap: no level files in /.*/empty$||-d ../empty --export-all=../other/out
+1||^levelmap: cannot open the font /no/font: No such file||-o x.png --font=/no/font
+1||^levelmap: .*default8x9.psf.gz is not an 8x16 PSF font: not an 8x16 font$||-o x.png --font=$font_dir/default8x9.psf.gz
+1||^levelmap: cannot write no/such/x.txt: No such file or directory$||-o no/such/x.txt
+TABLE
+
+# The export-all run writes one file per demo level.
+"$viewer" --export-all=all --format=txt >"$work/stdout"
+expect_eq "one line per level file" "$(ls "$demo" | grep -c '^worldal')" "$(wc -l <"$work/stdout")"
+expect_eq "one file per line" "$(sort "$work/stdout")" "$(ls all/* | sort)"
+
+# A PNG is not written to a terminal: the refusal comes before anything is written.
+start "$work/run" 80 25 '"$viewer" -o - --format=png 2>"$work/tty_err"; echo $? >"$work/tty_status"; exec sleep 600'
+wait_for_file "$work/tty_status"
+expect_eq "PNG to a terminal: exit status" "2" "$(cat "$work/tty_status")"
+grep -q "will not write a PNG picture to a terminal" "$work/tty_err" || fail "PNG to a terminal: $(cat "$work/tty_err")"
+expect_eq "PNG to a terminal: nothing on it" "" "$(text | tr -d ' \n')"
+echo "$rows rows of options behave as expected"
