@@ -49,7 +49,7 @@ build_dev() {
 }
 
 usage() {
-  sed -n '3,12s/^# \{0,1\}//p' "$0" >&2
+  sed -n '/^# Set-up/,/^# JOBS/s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
