@@ -15,6 +15,7 @@ require_built "$build_dir"
 # Lintian's informational tags that still mean a fault here.
 bad_info_tags='hardening-no-(fortify-functions|bindnow|relro|pie)|binary-has-unneeded-section'
 architecture=$(dpkg --print-architecture)
+debs=()
 
 # way of packing | cpack options
 ways=(
@@ -38,11 +39,16 @@ for entry in "${ways[@]}"; do
     [[ ", $depends," =~ ", $library (>= "[0-9.]+"),"|", $library," ]] ||
       fail "$way: Depends has no $library: $depends"
   done
-  lintian --display-info "$deb" > "$work/lintian.out" 2>&1
-  tags=$(grep -E "^(E|W): |^I: [^ ]+: ($bad_info_tags)" "$work/lintian.out")
-  [[ -z $tags ]] || fail "$way: lintian reports:
-$tags"
+  debs+=("$deb")
 done
+
+# One run over both packages: lintian takes long to start.
+if [[ ${#debs[@]} -gt 0 ]]; then
+  lintian --display-info "${debs[@]}" > "$work/lintian.out" 2>&1
+  tags=$(grep -E "^(E|W): |^I: [^ ]+: ($bad_info_tags)" "$work/lintian.out")
+  [[ -z $tags ]] || fail "lintian reports on ${debs[*]}:
+$tags"
+fi
 
 deb=$work/with_dpkg-shlibdeps/levelmap-tools_${version}_$architecture.deb
 if [[ -f $deb ]]; then
