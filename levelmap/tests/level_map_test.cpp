@@ -1,6 +1,9 @@
 // The loader's reading of level files of every length, and the glyph of every kind of cell.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "../level_map.h"
 #include "../viewer.h"
 #include "case_name.h"
@@ -172,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(RuleEdges, CellGlyph,
                                            GlyphCase{0x8030, 0x083F}, GlyphCase{0xFF30, 0x083F},
                                            GlyphCase{0x0031, 0x0031}, GlyphCase{0x1E41, 0x1E41},
                                            GlyphCase{0x8FB3, 0x8FB3}, GlyphCase{0xFEFF, 0xFEFF},
-                                           GlyphCase{0x00FF, 0x00FF}));
+                                           GlyphCase{0x00FF, 0x00FF}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& testCase) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "cell_%04X", testCase.param.cell);
+                           return std::string(name);
+                         });
 
 // The detail table, group by group: each row lists the details that share one glyph. It is
 // written out again here on purpose, apart from the code's table and in another shape: an

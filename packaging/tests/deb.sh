@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cpack makes the Debian package: its control fields (name, version, architecture, the
+# cpack makes the Debian package: its control fields (name, version, architecture, libc and the
 # ncurses runtime among the dependencies) and its contents (both programs, both pages, the
-# pages as in the source tree, with Debian's owners and modes).
+# pages as in the source tree, the demo levels, the copyright and changelog, with Debian's
+# owners and modes).
 # Usage: deb.sh BUILD_DIR SOURCE_DIR VERSION   (after the build)
 set -u
 build_dir=$1
@@ -29,10 +30,11 @@ fields=(
   "Package|levelmap-tools"
   "Version|${version//./\\.}"
   "Architecture|$architecture"
-  "Section|games"
+  "Section|utils"
   "Priority|optional"
   "Maintainer|.+ <[^>]+@[^>]+>"
   "Description|level map viewer and save slot patcher.*"
+  "Depends|(.+, )?libc6( \([^)]*\))?(, .+)?"
   "Depends|(.+, )?libncursesw6( \([^)]*\))?(, .+)?"
   "Depends|(.+, )?libtinfo6( \([^)]*\))?(, .+)?"
 )
@@ -46,12 +48,19 @@ dpkg-deb -f "$deb" Description | grep -q '^ .*slotpatch sets two bytes of a save
 
 # The files, with their modes and owners, as dpkg-deb -c lists them.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort > "$work/files"
-sort > "$work/expected" <<LIST
+demo_levels=$(cd "$build_dir/levelmap/demo" && ls worldal*)
+[[ -n $demo_levels ]] || fail "the build wrote no demo levels"
+{
+  cat <<LIST
 -rw-r--r-- root/root ./usr/share/man/man1/levelmap.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/slotpatch.1.gz
+-rw-r--r-- root/root ./usr/share/doc/levelmap-tools/copyright
+-rw-r--r-- root/root ./usr/share/doc/levelmap-tools/changelog.gz
 -rwxr-xr-x root/root ./usr/bin/levelmap
 -rwxr-xr-x root/root ./usr/bin/slotpatch
 LIST
+  for level in $demo_levels; do echo "-rw-r--r-- root/root ./usr/share/levelmap-tools/demo/$level"; done
+} | sort > "$work/expected"
 cmp -s "$work/expected" "$work/files" || fail "the package's files differ from those wanted:
 $(diff "$work/expected" "$work/files")"
 dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' | grep . &&
@@ -66,6 +75,10 @@ for program in levelmap slotpatch; do
   [[ $(head -c 4 "$binary" | od -An -c | tr -d ' ') == '177ELF' ]] || fail "usr/bin/$program is not an ELF program"
   readelf -S "$binary" | grep -q '\.debug_info' && fail "usr/bin/$program is not stripped"
 done
+for level in $demo_levels; do
+  cmp -s "$work/root/usr/share/levelmap-tools/demo/$level" "$build_dir/levelmap/demo/$level" ||
+    fail "the package's demo level $level is not the one the build wrote"
+done
 # The stripped viewer still starts: without a terminal it says so and ends with status 1.
 "$work/root/usr/bin/levelmap" < /dev/null > "$work/levelmap.out" 2> "$work/levelmap.err"
 status=$?
@@ -76,4 +89,4 @@ if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "$(basename "$deb") holds both programs and both pages; Depends: $(dpkg-deb -f "$deb" Depends)"
+echo "$(basename "$deb") holds both programs, both pages and the demo levels; Depends: $(dpkg-deb -f "$deb" Depends)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install into a temporary DESTDIR puts exactly both programs and both manual pages
-# where GNUInstallDirs says, under each prefix, and the installed pages open with man.
+# cmake --install into a temporary DESTDIR puts exactly both programs, both manual pages, the
+# demo levels, the copyright and the changelog where GNUInstallDirs says, under each prefix,
+# and the installed pages open with man.
 # Usage: install.sh BUILD_DIR COMPONENT   (after the build)
 set -u
 build_dir=$1
@@ -9,14 +10,18 @@ component=$2
 
 require_built "$build_dir"
 
-# prefix | where the programs go | where the pages go (all below DESTDIR)
+demo_levels=$(cd "$build_dir/levelmap/demo" && ls worldal*)
+[[ -n $demo_levels ]] || fail "the build wrote no demo levels"
+
+# prefix | where the programs go | where the data go (all below DESTDIR)
 cases=(
-  "/usr|usr/bin|usr/share/man/man1"
-  "/usr/local|usr/local/bin|usr/local/share/man/man1"
-  "/opt/levelmap-tools|opt/levelmap-tools/bin|opt/levelmap-tools/share/man/man1"
+  "/usr|usr/bin|usr/share"
+  "/usr/local|usr/local/bin|usr/local/share"
+  "/opt/levelmap-tools|opt/levelmap-tools/bin|opt/levelmap-tools/share"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r prefix bin man <<< "$case"
+  IFS='|' read -r prefix bin share <<< "$case"
+  man=$share/man/man1
   destdir=$work/root${prefix//\//_}
   if ! DESTDIR=$destdir cmake --install "$build_dir" --prefix "$prefix" --component "$component" \
         > "$work/install.log" 2>&1; then
@@ -24,7 +29,9 @@ for case in "${cases[@]}"; do
     continue
   fi
 
-  expected=$(printf '%s\n' "$bin/levelmap" "$bin/slotpatch" "$man/levelmap.1.gz" "$man/slotpatch.1.gz" | sort)
+  expected=$(printf '%s\n' "$bin/levelmap" "$bin/slotpatch" "$man/levelmap.1.gz" "$man/slotpatch.1.gz" \
+    "$share/doc/levelmap-tools/copyright" "$share/doc/levelmap-tools/changelog.gz" \
+    $(printf "$share/levelmap-tools/demo/%s " $demo_levels) | sort)
   found=$(cd "$destdir" && find . -type f -o -type l | sed 's|^\./||' | sort)
   [[ $found == "$expected" ]] || fail "prefix $prefix: installed files differ:
 $(diff <(echo "$expected") <(echo "$found"))"
@@ -46,4 +53,4 @@ if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "cmake --install puts both programs and both pages in place under ${#cases[@]} prefixes"
+echo "cmake --install puts both programs, both pages and the demo levels in place under ${#cases[@]} prefixes"

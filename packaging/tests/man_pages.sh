@@ -32,7 +32,8 @@ for page in levelmap slotpatch; do
   grep -qE "^ +$page - " "$work/man.out" || fail "$page.1: the NAME line does not start with '$page - '"
 
   # Plain lines without the indentation, for comparing texts.
-  groff -man -Tutf8 "$source" | col -bx > "$work/$page.raw"
+  # col decodes by the locale, and in the C locale it spoils every non-ASCII character.
+  groff -man -Tutf8 "$source" | LC_ALL=C.UTF-8 col -bx > "$work/$page.raw"
   sed -e 's/^ *//' -e 's/ *$//' "$work/$page.raw" > "$work/$page.txt"
   check_lines "$page.1" "$here/$page.1.expect" "$work/$page.txt"
 done

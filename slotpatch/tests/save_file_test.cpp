@@ -71,7 +71,10 @@ TEST_P(ShortSaveFile, ReportsError100AndIsLeftAsItWas) {
   EXPECT_TRUE(fake::state.pauses.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShortSaveFile, testing::Values(0, 1, 50, 91));
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortSaveFile, testing::Values(0, 1, 50, 91),
+                         [](const testing::TestParamInfo<int>& testCase) {
+                           return std::to_string(testCase.param) + "_bytes";
+                         });
 
 // Every file step after the first open, failing in every way the error numbers tell apart.
 struct FailingStep {

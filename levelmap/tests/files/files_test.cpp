@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../../platform.h"
+#include "../case_name.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"worldal1.vt2"}, "worldal1.vt1", nullptr, "other episode"},
         NameCase{{"worldal1.vt1x"}, "worldal1.vt1", nullptr, "longer name"},
         NameCase{{}, "worldal1.vt1", nullptr, "missing"}),
-    [](const auto& testCase) { return std::to_string(testCase.index); });
+    caseName<NameCase>);
 
 TEST_F(FilesTest, OnlyARegularFileIsALevel) {
   fs::create_directory("worldal1.vt1");
