@@ -126,7 +126,9 @@ int flushWrites() {
   if (written < 0) return errno;
   if (static_cast<std::size_t>(written) < size) {
     writeAt(previous, static_cast<std::size_t>(written < had ? written : had), saveFile.offset);
-    if (written > had) ftruncate(saveFile.fd, saveFile.offset + had);
+    // The roll-back is best effort: the short write is what is reported, whatever it gives.
+    if (written > had && ftruncate(saveFile.fd, saveFile.offset + had) != 0)
+      return platform::shortWrite;
     return platform::shortWrite;
   }
   saveFile.offset += written;
