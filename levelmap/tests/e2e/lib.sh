@@ -9,7 +9,10 @@ work=$(mktemp -d)
 socket_base="lm-$$-$(basename "$0" .sh)"
 socket=$socket_base
 starts=0
-deadline_seconds=15  # generous: the test build runs under the sanitizers
+# Generous: the test build runs under the sanitizers, on a loaded machine beside other tests.
+deadline_seconds=60
+# Debian's python, which has the terminal emulator the stream reader needs.
+python=/usr/bin/python3
 
 # The server gets a UTF-8 locale of its own so that glyphs survive into captures.
 tm() { env -u TMUX LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
@@ -22,6 +25,7 @@ trap cleanup EXIT
 
 # start DIR [COLUMNS ROWS [COMMAND]]: runs COMMAND (shell text; default: the viewer) in DIR, in a
 # fresh session of that size. The pane stays after its process ends, for its exit status and screen.
+# Every byte the command writes to the terminal is kept in $work/output.
 start() {
   local dir=$1 columns=${2:-80} rows=${3:-25} command=${4:-'exec "$viewer"'}
   {
@@ -36,6 +40,8 @@ start() {
   socket="$socket_base-$starts"
   # remain-on-exit is set before the command starts, so even a process that ends at once is kept.
   tm new-session -d -x "$columns" -y "$rows" -s lm 'sleep 600' \; set-option -g remain-on-exit on
+  : >"$work/output"
+  tm pipe-pane -t lm "cat >>$(printf %q "$work/output")"
   tm respawn-pane -k -t lm "bash $work/run.sh"
 }
 
@@ -45,8 +51,10 @@ colours() { tm capture-pane -p -e -N -t lm; }
 row_text() { text | sed -n "$1p" | sed 's/ *$//'; }
 cursor() { tm display-message -p -t lm '#{cursor_x},#{cursor_y}'; }
 pane() { tm display-message -p -t lm "#{$1}"; }
-cells() { colours | python3 "$here/screen_cells.py" "$@"; }
-make_level() { python3 "$here/screen_cells.py" level "$@"; }
+cells() { colours | "$python" "$here/screen_cells.py" "$@"; }
+# drawn ROW COLUMN: the looks written to that cell so far, from the bytes in $work/output.
+drawn() { "$python" "$here/screen_cells.py" drawn "$work/output" "$@"; }
+make_level() { "$python" "$here/screen_cells.py" level "$@"; }
 
 fail() {
   echo "FAIL: $*" >&2
@@ -75,14 +83,22 @@ screen_has() { text | grep -qF -- "$1"; }
 words_shown() { text | tr -s ' \n' '  ' | grep -qF -- "$1"; }
 row_is() { [ "$(row_text "$1")" = "$2" ]; }
 cursor_is() { [ "$(cursor)" = "$1" ]; }
-pane_dead() { [ "$(pane pane_dead)" = 1 ]; }
+# Dead once tmux has the exit status as well: pane_dead comes first, its status a little later.
+pane_dead() { [[ "$(tm display-message -p -t lm '#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}')" == 1:?* ]]; }
 
 wait_for() { until_true "\"$1\" on the screen" screen_has "$1"; }
 wait_for_words() { until_true "\"$1\" on the screen" words_shown "$1"; }
 wait_for_row() { until_true "row $1 to read \"$2\"" row_is "$1" "$2"; }
 wait_for_cursor() { until_true "the cursor at $1" cursor_is "$1"; }
 wait_for_file() { until_true "the file $1" test -e "$1"; }
-wait_for_exit() { until_true "the process to end" pane_dead; }
+# tmux 3.3 can miss the SIGCHLD of a pane that ends quickly and keep it a zombie; any other
+# child of the server that ends (run-shell) makes it reap them all.
+reaped() {
+  pane_dead && return 0
+  [ "$(pane pane_dead)" != 1 ] || tm run-shell -t lm true
+  return 1
+}
+wait_for_exit() { until_true "the process to end" reaped; }
 
 # The viewer's screen once it is up: the title stands on row 21 and the cursor rests on row 23.
 wait_for_viewer() {
