@@ -7,11 +7,12 @@ make_save_file saved1.ck1 92
 
 start
 wait_for "$PROMPT"
-tm send-keys -t t 1 Enter
+# Taken before the key goes, so that the pause cannot have begun before the clock starts.
 entered=$(now)
+tm send-keys -t t 1 Enter
 wait_for "Ciao......."
 tm send-keys -t t C-c
-wait_dead 15
+wait_dead
 at_least "$(elapsed_since "$entered")" 10 || fail "ended after $(elapsed_since "$entered") s"
 expect_eq "$(status)" 255 "exit status"
 expect_eq "$(row 5)" "             Ciao......." "row 5"

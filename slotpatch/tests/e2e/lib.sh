@@ -44,12 +44,14 @@ cursor() { tm display -p -t t '#{cursor_x},#{cursor_y}'; }
 dead() { [[ "$(tm display -p -t t '#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}')" == 1:?* ]]; }
 status() { tm display -p -t t '#{pane_dead_status}'; }
 now() { date +%s.%N; }
+# Generous: the test build runs under the sanitizers, on a loaded machine beside other tests.
+DEADLINE=${DEADLINE:-60}
 elapsed_since() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.2f", a - b }'; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
-# Polls the screen until it holds the text, for at most the given seconds (default 5).
+# Polls the screen until it holds the text, for at most the given seconds (default $DEADLINE).
 wait_for() {
-  local text=$1 deadline=$(( $(date +%s) + ${2:-5} ))
+  local text=$1 deadline=$(( $(date +%s) + ${2:-$DEADLINE} ))
   until screen | grep -qF -- "$text"; do
     [ "$(date +%s)" -le "$deadline" ] || fail "no \"$text\" on the screen"
     sleep 0.05
@@ -57,7 +59,7 @@ wait_for() {
 }
 
 wait_cursor() {
-  local want=$1 deadline=$(( $(date +%s) + ${2:-5} ))
+  local want=$1 deadline=$(( $(date +%s) + ${2:-$DEADLINE} ))
   until [ "$(cursor)" = "$want" ]; do
     [ "$(date +%s)" -le "$deadline" ] || fail "cursor at $(cursor), wanted $want"
     sleep 0.05
@@ -67,7 +69,7 @@ wait_cursor() {
 # tmux 3.3 can miss the SIGCHLD of a pane that ends quickly and keep it a zombie; any other
 # child of the server that ends (run-shell) makes it reap them all.
 wait_dead() {
-  local deadline=$(( $(date +%s) + ${1:-5} ))
+  local deadline=$(( $(date +%s) + ${1:-$DEADLINE} ))
   until dead; do
     [ "$(date +%s)" -le "$deadline" ] || fail "the program did not end"
     [ "$(tm display -p -t t '#{pane_dead}')" = 1 ] && tm run-shell -t t true

@@ -7,8 +7,9 @@ make_save_file saved1.ck1 92
 
 start
 wait_for "$PROMPT"
-tm send-keys -t t 1 Enter
+# Taken before the key goes, so that the pause cannot have begun before the clock starts.
 entered=$(now)
+tm send-keys -t t 1 Enter
 wait_for "Ciao......."
 expect_eq "$(row 1)" 'So fertig , jetzt kann`s losgehen.' "row 1"
 expect_eq "$(row 2)" "" "row 2"
@@ -17,7 +18,7 @@ expect_eq "$(row 4)" "überweisen." "row 4"  # tmux drops the trailing blank
 expect_eq "$(row 5)" "             Ciao......." "row 5"
 expect_eq "$(cursor)" 0,5 "cursor"
 cmp -s "$WORK/saved1.ck1" <(patched_bytes 92) || fail "the save file is not patched"
-wait_dead 15
+wait_dead
 at_least "$(elapsed_since "$entered")" 10 || fail "ended after $(elapsed_since "$entered") s"
 expect_eq "$(status)" 0 "exit status"
 expect_eq "$(row 5)" "             Ciao......." "the closing text stays"

@@ -14,7 +14,7 @@ wait_for "$PROMPT"
 tm send-keys -t t 2 Enter
 wait_for "Ciao......."
 tm send-keys -t t "typed ahead" Enter
-wait_for "status=0" 15
+wait_for "status=0"
 wait_for "shell got [typed ahead]"
 cmp -s "$WORK/SAVED2.CK1" <(patched_bytes 500) || fail "the save file is not patched with its tail kept"
 expect_eq "$(stat -c '%a %h' "$WORK/SAVED2.CK1")" "640 2" "mode and links"
