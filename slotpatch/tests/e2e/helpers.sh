@@ -7,7 +7,7 @@
 # terminal's modes; the words go on its command line. RUNNER may name a program to run it under.
 RUNNER=${RUNNER:-}
 start_slotpatch() {
-  start_slotpatch "$work" 80 25 "stty -g >modes.before; $RUNNER \"\$program\" ${1:-}; s=\$?; stty -g >modes.after; exit \$s"
+  start "$work" 80 25 "stty -g >modes.before; $RUNNER \"\$program\" ${1:-}; s=\$?; stty -g >modes.after; exit \$s"
 }
 
 expect_modes_restored() {
