@@ -34,7 +34,9 @@ endfunction()
 
 # add_e2e_tests(PROGRAM FOLDER [ARGS...]): each FOLDER/WHAT_test.sh as PROGRAM.e2e.WHAT, run as
 # `bash SCRIPT BINARY ARGS...` on the program's test build;
-# memcheck_test.sh gets the plain build to run under valgrind, and the memcheck label.
+# memcheck_test.sh gets the plain build to run under valgrind, and the memcheck label. Each wait
+# in a script has a deadline of its own; the test's timeout only bounds the sum of them, on a
+# machine where a script may take five times as long as on an idle one.
 function(add_e2e_tests program folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ARGS")
   file(GLOB scripts CONFIGURE_DEPENDS ${folder}/*_test.sh)
@@ -48,10 +50,10 @@ function(add_e2e_tests program folder)
         continue()
       endif()
       add_test(NAME ${test} COMMAND bash ${script} ${plain} ${arg_ARGS})
-      set_tests_properties(${test} PROPERTIES LABELS "e2e;memcheck" TIMEOUT 600)
+      set_tests_properties(${test} PROPERTIES LABELS "e2e;memcheck" TIMEOUT 900)
     else()
       add_test(NAME ${test} COMMAND bash ${script} $<TARGET_FILE:${program}> ${arg_ARGS})
-      set_tests_properties(${test} PROPERTIES LABELS e2e)
+      set_tests_properties(${test} PROPERTIES LABELS e2e TIMEOUT 900)
     endif()
   endforeach()
 endfunction()
