@@ -63,13 +63,18 @@ dead() { [[ "$(tm display-message -p -t e2e '#{pane_dead}:#{pane_dead_status}#{p
 exit_status() { pane pane_dead_status; }
 
 # The pane's rows (capture-pane OPTIONS). A dead pane has scrolled up one row for tmux's own
-# notice, so its rows then start in the history.
+# notice, so its rows then start in the history. The state and the rows come from one tmux call,
+# so that a pane dying in between cannot shift them.
 capture() {
-  if dead; then
-    tm capture-pane -p "$@" -t e2e -S -1 -E "$(($(pane pane_height) - 2))"
-  else
-    tm capture-pane -p "$@" -t e2e
-  fi
+  local snapshot state dead_now history height first
+  snapshot=$(tm display-message -p -t e2e '#{pane_dead}:#{history_size}:#{pane_height}' \; \
+    capture-pane -p "$@" -t e2e -S -1)
+  state=${snapshot%%$'\n'*}
+  IFS=: read -r dead_now history height <<<"$state"
+  # Line 1 is the state; line 2 the last row of the history, if there is one.
+  first=2
+  [ "$history" -eq 0 ] || [ "$dead_now" = 1 ] || first=3
+  printf '%s\n' "$snapshot" | sed -n "$first,$((first + height - 1))p"
 }
 text() { capture; }
 colours() { capture -e -N; }
