@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -113,9 +115,8 @@ Trial runKilledAt(const fs::path& dir, int killAt) {
 }
 
 TEST(KillLoop, SaveFileIsOldOrPatchedAfterAKillAtAnyPoint) {
-  char pattern[] = "/tmp/slotpatch-kill-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  fs::path dir = pattern;
+  fs::path dir = test_support::makeTempFolder("slotpatch-kill");
+  ASSERT_FALSE(dir.empty());
   std::vector<unsigned char> old(500);
   for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<unsigned char>(i * 31 + 5);
   std::vector<unsigned char> patched = old;
@@ -140,7 +141,7 @@ TEST(KillLoop, SaveFileIsOldOrPatchedAfterAKillAtAnyPoint) {
     if (trial.reachedPause) break;
     ASSERT_TRUE(trial.killed) << "the run ended before the pause at stop " << killAt;
   }
-  fs::remove_all(dir);
+  test_support::removeTempFolder(dir);
 
   std::cout << "kill trials: " << trials << " (old " << oldSeen << ", patched " << patchedSeen
             << ")\n";

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -59,16 +60,14 @@ int writeBack(const char* name, const std::vector<unsigned char>& record) {
 class PosixFiles : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/slotpatch-posix-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = test_support::makeTempFolder("slotpatch-posix");
+    ASSERT_FALSE(dir.empty());
     previous = fs::current_path();
     fs::current_path(dir);
   }
   void TearDown() override {
     fs::current_path(previous);
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
+    test_support::removeTempFolder(dir);
   }
   // Opens as the first step does and gives the first byte, or the failure's code negated.
   int firstByteOf(const char* name) {

@@ -11,6 +11,9 @@
                                            the map window against a level file at origin (0, 0);
                                            cells of kind 0x30 and the skipped cell are not compared,
                                            nor blanks in the unreported end of a row
+  screen_cells.py drawn STREAM ROW COLUMN
+                                           the looks written to that cell in a file of the bytes a
+                                           program wrote to its terminal (tmux pipe-pane), in order
   screen_cells.py level PATH ROW,COLUMN,VALUE ...
                                            writes a level file of kind-0 cells with those values
 Rows and columns count from 1 on the screen and from 0 in the map. A blank's foreground cannot be
@@ -29,6 +32,39 @@ def pc_colour(terminal):
     return (terminal & 1) << 2 | (terminal & 2) | (terminal & 4) >> 2 | (terminal & 8)
 
 
+def apply_sgr(state, params):
+    """Carries one SGR sequence's parameters into state: fg, bg (terminal colours) and blink."""
+    i = 0
+    while i < len(params):
+        p = params[i]
+        if p == 0:
+            state.clear()
+        elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+            state["fg" if p == 38 else "bg"] = params[i + 2]
+            i += 2
+        elif 30 <= p <= 37:
+            state["fg"] = p - 30
+        elif 90 <= p <= 97:
+            state["fg"] = p - 90 + 8
+        elif 40 <= p <= 47:
+            state["bg"] = p - 40
+        elif 100 <= p <= 107:
+            state["bg"] = p - 100 + 8
+        elif p == 39:
+            state.pop("fg", None)
+        elif p == 49:
+            state.pop("bg", None)
+        elif p == 5:
+            state["blink"] = True
+        elif p == 25:
+            state["blink"] = False
+        i += 1
+
+
+def styled(glyph, state):
+    return (glyph, state.get("fg"), state.get("bg"), state.get("blink", False))
+
+
 def parse(text):
     """Each row as a list of (glyph, foreground, background, blink); tmux carries SGR over rows."""
     rows, state = [], {}
@@ -37,38 +73,44 @@ def parse(text):
         while at < len(line):
             match = SGR.match(line, at)
             if not match:
-                cells.append((line[at], state.get("fg"), state.get("bg"), state.get("blink", False)))
+                cells.append(styled(line[at], state))
                 at += 1
                 continue
-            params = [int(p or 0) for p in match.group(1).split(";")] if match.group(1) else [0]
-            i = 0
-            while i < len(params):
-                p = params[i]
-                if p == 0:
-                    state = {}
-                elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
-                    state["fg" if p == 38 else "bg"] = params[i + 2]
-                    i += 2
-                elif 30 <= p <= 37:
-                    state["fg"] = p - 30
-                elif 90 <= p <= 97:
-                    state["fg"] = p - 90 + 8
-                elif 40 <= p <= 47:
-                    state["bg"] = p - 40
-                elif 100 <= p <= 107:
-                    state["bg"] = p - 100 + 8
-                elif p == 39:
-                    state.pop("fg", None)
-                elif p == 49:
-                    state.pop("bg", None)
-                elif p == 5:
-                    state["blink"] = True
-                elif p == 25:
-                    state["blink"] = False
-                i += 1
+            apply_sgr(state, [int(p or 0) for p in match.group(1).split(";")] if match.group(1) else [0])
             at = match.end()
         rows.append(cells)
     return rows
+
+
+def drawn_looks(stream, row, column, columns=80, rows=25):
+    """Every look written to one cell in a terminal's byte stream, in order, repeats dropped.
+
+    A terminal emulator follows the cursor, so no write is missed the way a sampled screen misses
+    a look that lasts only a moment. Its own colours cannot tell bright from normal, hence the
+    attributes are tracked here from the same SGR parameters."""
+    import pyte
+
+    looks = []
+
+    class Recorder(pyte.Screen):
+        def __init__(self):
+            super().__init__(columns, rows)
+            self.sgr = {}
+
+        def select_graphic_rendition(self, *attrs):
+            apply_sgr(self.sgr, list(attrs) or [0])
+            super().select_graphic_rendition(*attrs)
+
+        def draw(self, data):
+            for glyph in data:
+                if (self.cursor.y, self.cursor.x) == (row - 1, column - 1):
+                    found = look_of(styled(glyph, self.sgr))
+                    if not looks or looks[-1] != found:
+                        looks.append(found)
+                super().draw(glyph)
+
+    pyte.ByteStream(Recorder()).feed(stream)
+    return looks
 
 
 def attribute(cell):
@@ -85,9 +127,12 @@ def cell_at(rows, row, column):
     return line[column - 1] if column - 1 < len(line) else (" ", None, None, False)
 
 
-def look(rows, row, column):
-    cell = cell_at(rows, row, column)
+def look_of(cell):
     return cell[0] + attribute(cell)
+
+
+def look(rows, row, column):
+    return look_of(cell_at(rows, row, column))
 
 
 # The characters of code page 437 that the rules below can give, by code.
@@ -133,6 +178,10 @@ def main(args):
             cells[256 * row + 2 * column] = value >> 8
             cells[256 * row + 2 * column + 1] = value & 0xFF
         open(args[1], "wb").write(cells)
+        return 0
+    if command == "drawn":
+        with open(args[1], "rb") as stream:
+            print(" ".join(drawn_looks(stream.read(), int(args[2]), int(args[3]))))
         return 0
     rows = parse(sys.stdin.read())
     if command == "look":

@@ -14,6 +14,7 @@
 
 #include "../../platform.h"
 #include "../case_name.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/levelmap-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = test_support::makeTempFolder("levelmap-files");
+    ASSERT_FALSE(folder.empty());
     previous = fs::current_path();
     fs::current_path(folder);
   }
@@ -32,7 +32,7 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     levelFileClose();
     fs::current_path(previous);
-    fs::remove_all(folder);
+    test_support::removeTempFolder(folder);
   }
 
   static void write(const std::string& name, const std::string& bytes) {

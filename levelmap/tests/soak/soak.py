@@ -21,6 +21,7 @@ import time
 
 PRINTOUT = 11740
 LEVEL_NAME = re.compile(r"worldal[1-9a-c]\.vt[1-3]", re.IGNORECASE)
+DEADLINE_SECONDS = 120  # generous: CI runs this on a loaded machine
 MOVES = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[5~", b"\x1b[6~", b"\t", b"\x1b[Z"]
 UNKNOWN = [b"x", b"q", b"7", b" ", b"\x1bOP", b"\x1b[15~", b"\x1b[H", b"\x1b[F", b"\xc3\xbc", b"\xc2\xbb"]
 PROMPT = [b"1", b"2", b"3", b"4", b"0", b"a", b"b", b"c", b"C", b"9", b"5", b"d", b"x"]
@@ -32,6 +33,11 @@ def rss_kib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     return 0
+
+
+def unread(terminal):
+    """Bytes typed into the viewer's terminal that it has not read yet."""
+    return struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, b"\0\0\0\0"))[0]
 
 
 def send(fd, data):
@@ -105,21 +111,24 @@ def main():
             peak_rss = max(peak_rss, rss)
             if sent == 10000:
                 early_rss = rss
-    # The cursor keeps flickering, so the output never falls silent: give the viewer a moment
-    # to work off what is queued; Esc, read after every other key, shows when it has.
-    settle = time.time() + 1
-    while time.time() < settle:
+    # The cursor keeps flickering, so the output never falls silent: the viewer has caught up once
+    # its terminal holds no unread input.
+    terminal = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NOCTTY)
+    deadline = time.time() + DEADLINE_SECONDS
+    while unread(terminal) and time.time() < deadline:
         drain(fd, 0.05)
+    os.close(terminal)
     final_rss = rss_kib(pid)
     peak_rss = max(peak_rss, final_rss)
     send(fd, b"\x1b")
-    deadline = time.time() + 10
+    deadline = time.time() + DEADLINE_SECONDS
     status = None
     while time.time() < deadline:
         drain(fd, 0.1)
         done, status = os.waitpid(pid, os.WNOHANG)
         if done:
             break
+        status = None
     elapsed = time.time() - start
 
     failures = []

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The map window on a real terminal: each cell's glyph and colours as the level file gives them,
 # the cursor cell seen on each of its flicker looks, and a demo level shown cell for cell.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 # Cells of kinds that are drawn as stored, shades, details and blanks along the top row, the
 # window's corners, and the cell under the cursor's start position (map column 40, row 10).
@@ -18,18 +18,14 @@ expect_eq "the top row's cells" \
   "A1E █0C ░08 ≡1E  ?0 ☺0F ?08 │8E  ?0 ⌂7F  ?4 ▓07 ▒07 ░08 █70 ¥09" "$(cells look 1 1 16)"
 expect_eq "the top right corner" "~2E" "$(cells look 1 80)"
 expect_eq "the bottom corners" "X19 Z0A" "$(cells look 20 1) $(cells look 20 80)"
-expect_eq "the map row below the window stays hidden" "     Vorn Tasil Level Mapper V1.0" "$(row_text 21)"
+expect_eq "the map row below the window stays hidden" "     Vorn Tasil Level Mapper V1.0" "$(row 21)"
 
-# The cursor cell is shown in its own look and on black, blue, green and cyan in turn.
-seen=""
-cursor_looks_seen() {
-  local look
-  look=$(cells look 11 41)
-  case " $seen " in *" $look "*) ;; *) seen="$seen $look" ;; esac
-  [ "$(wc -w <<<"$seen")" -ge 5 ]
-}
-until_true "five looks of the cursor cell" cursor_looks_seen
-expect_eq "the cursor cell's looks" "O00 O0E O10 O20 O30" "$(tr ' ' '\n' <<<"$seen" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')"
+# The cursor cell is shown in its own look and on black, blue, green and cyan in turn. Each look
+# lasts only a moment, so they are read from the bytes the viewer writes, where none can be missed.
+distinct_looks() { drawn 11 41 | tr ' ' '\n' | sed '/^$/d' | sort -u | tr '\n' ' ' | sed 's/ $//'; }
+five_looks_drawn() { [ "$(distinct_looks | wc -w)" -ge 5 ]; }
+until_true "five looks of the cursor cell in the viewer's output" five_looks_drawn
+expect_eq "the cursor cell's looks" "O00 O0E O10 O20 O30" "$(distinct_looks)"
 
 # A demo level, every cell but the details and the flickering one.
 start "$demo"

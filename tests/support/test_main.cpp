@@ -1,4 +1,5 @@
-// Test entry point: the line editor splits characters by the locale, so the tests fix it to UTF-8.
+// The entry point of every GoogleTest program: the tests run under a UTF-8 locale, the one the
+// programs run in, since slotpatch's line editor splits characters by it.
 #include <gtest/gtest.h>
 
 #include <clocale>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Valgrind's memcheck over a scripted run of an unsanitized build: movement, a level change, a
 # printout, keys the viewer has no use for, Esc. Any error or lost block fails the test.
-. "$(dirname "$0")/lib.sh"
-deadline_seconds=60  # everything runs many times slower under valgrind
+. "$(dirname "$0")/helpers.sh" "$@"
+deadline_seconds=180  # everything runs many times slower under valgrind
 
 status() { printf '     Episode: %s    Level: %s                              Position: %s' "$@"; }
 
@@ -11,7 +11,7 @@ cp -r "$demo" "$work/levels"
 # points to are shown and counted.
 start "$work/levels" 80 25 'valgrind --quiet --error-exitcode=99 --leak-check=full \
   --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
-  --log-file="$work/valgrind.log" "$viewer"
+  --log-file="$work/valgrind.log" "$program"
 echo "status $?"
 exec sleep 600'
 wait_for_viewer

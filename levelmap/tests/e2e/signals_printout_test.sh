@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and SIGINT sent as the viewer takes P: it ends by that signal with the terminal
 # as the shell had it, and levelmap.prn holds whole printouts only, or none.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 printout_bytes=11740  # the header, 90 rows of 128 cells and their line ends, the form feed
 trials=6
@@ -31,14 +31,15 @@ printed=0
 for signal in TERM HUP INT; do
   for trial in $(seq 1 $trials); do
     rm -f "$work/stty" "$work/pid"
-    start "$work/levels" 80 25 'sh -c '\''echo $$ >"$1/pid"; exec "$2"'\'' - "$work" "$viewer"
+    start "$work/levels" 80 25 'sh -c '\''echo $$ >"$1/pid"; exec "$2"'\'' - "$work" "$program"
 echo "status $?"
 stty -a >"$work/stty"
 exec sleep 600'
     wait_for_viewer
     before=$(stat -c %s "$printouts" 2>/dev/null || echo 0)
     # P as a held key repeats it: the signal then lands among printouts, and later trials let
-    # the viewer get further before it comes.
+    # the viewer get further before it comes. The pause only spreads where it lands: what is
+    # checked holds wherever that is, so a slow machine changes the spread, never the result.
     pid=$(cat "$work/pid")
     keys "$(printf 'P%.0s' $(seq 1 $repeats))" && sleep "0.00$((trial - 1))" && kill -s "$signal" "$pid"
     wait_for_file "$work/stty"

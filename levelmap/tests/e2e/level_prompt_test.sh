@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level prompt on a real terminal: L and two keys change the status line and load that level,
 # extended keys count by their scan code, refused keys are spent and the current level reloads.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 status() { printf '     Episode: %s    Level: %s                              Position: %s' "$@"; }
 window_shows() { cells window "$1" 40 10 >/dev/null; }
@@ -28,7 +28,7 @@ until_true "the window to show worldalA.vt1" window_shows "$demo/worldalA.vt1"
 # Esc goes alone: sent together with the next key it would read as Alt and that key.
 keys Right L 4
 wait_for_cursor "26,22"
-expect_eq "a refused episode shows nothing" "$(status 1 A "041, 10")" "$(row_text 23)"
+expect_eq "a refused episode shows nothing" "$(status 1 A "041, 10")" "$(row 23)"
 keys Escape
 wait_for_row 23 "$(status 1 A "040, 10")"
 wait_for_cursor "74,22"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SIGINT, SIGTERM and SIGHUP while the viewer waits: it ends by that signal and leaves the
 # terminal as the shell had it.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 for signal in INT TERM HUP; do
   rm -f "$work/stty" "$work/pid"
-  start "$demo" 80 25 'sh -c '\''echo $$ >"$1/pid"; exec "$2"'\'' - "$work" "$viewer"
+  start "$demo" 80 25 'sh -c '\''echo $$ >"$1/pid"; exec "$2"'\'' - "$work" "$program"
 echo "status $?"
 stty -a >"$work/stty"
 exec sleep 600'

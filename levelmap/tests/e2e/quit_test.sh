@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Esc on a real terminal: the viewer ends with status 0, its last screen (blank, bright white on
 # blue, cursor top left) stays, and the shell gets echo, line editing and normal colours back.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
-start "$demo" 80 25 '"$viewer"; status=$?
+start "$demo" 80 25 '"$program"; status=$?
 stty -a >"$work/stty"
 IFS= read -r line
 printf "typed %s\n" "$line"
@@ -24,9 +24,9 @@ done
 
 keys "hello there" Enter
 wait_for "typed hello there"
-expect_eq "the typed line is echoed top left" "hello there" "$(row_text 1)"
+expect_eq "the typed line is echoed top left" "hello there" "$(row 1)"
 expect_eq "the echo is in the terminal's own colours" "h??" "$(cells look 1 1)"
 expect_eq "the rest of the final screen stays" "?1" "$(cells look 1 20 | cut -c2-)"
 keys Enter
 wait_for_exit
-expect_eq "exit status" "0" "$(pane pane_dead_status)"
+expect_eq "exit status" "0" "$(exit_status)"
