@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A terminal type the viewer cannot drive, unknown or unable to place the cursor: a message on
 # standard error, exit status 1, nothing written to the terminal and its modes as they were.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 # A type that knows everything of xterm-256color but cursor positioning.
 infocmp -x xterm-256color | sed 's/\bcup=[^,]*, *//' >"$work/nocup.src"
@@ -11,7 +11,7 @@ tic -x -o "$work/terminfo" "$work/nocup.src"
 while IFS='|' read -r what type; do
   rm -f "$work/err" "$work/before" "$work/after"
   start "$demo" 80 25 'stty -a >"$work/before"
-TERMINFO="$work/terminfo" TERM='"$type"' "$viewer" 2>"$work/err"
+TERMINFO="$work/terminfo" TERM='"$type"' "$program" 2>"$work/err"
 echo $? >"$work/status"
 stty -a >"$work/after"
 exec sleep 600'

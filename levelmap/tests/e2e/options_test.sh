@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line as a table: each row's exit status, standard output and standard error, and
 # that nothing but the named output changes in the folder. Runs without a terminal.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8
 mkdir "$work/run" "$work/other" "$work/empty"
@@ -21,7 +21,7 @@ while IFS='|' read -r status out err made args; do
   rows=$((rows + 1))
   before=$(snapshot)
   rc=0
-  eval "\"\$viewer\" $args" </dev/null >"$work/stdout" 2>"$work/stderr" || rc=$?
+  eval "\"\$program\" $args" </dev/null >"$work/stdout" 2>"$work/stderr" || rc=$?
   what="levelmap $args"
   expect_eq "$what: exit status" "$status" "$rc"
   if [[ -z $out ]]; then
@@ -97,12 +97,12 @@ done <<'TABLE'
 TABLE
 
 # The export-all run writes one file per demo level.
-"$viewer" --export-all=all --format=txt >"$work/stdout"
+"$program" --export-all=all --format=txt >"$work/stdout"
 expect_eq "one line per level file" "$(ls "$demo" | grep -c '^worldal')" "$(wc -l <"$work/stdout")"
 expect_eq "one file per line" "$(sort "$work/stdout")" "$(ls all/* | sort)"
 
 # A PNG is not written to a terminal: the refusal comes before anything is written.
-start "$work/run" 80 25 '"$viewer" -o - --format=png 2>"$work/tty_err"; echo $? >"$work/tty_status"; exec sleep 600'
+start "$work/run" 80 25 '"$program" -o - --format=png 2>"$work/tty_err"; echo $? >"$work/tty_status"; exec sleep 600'
 wait_for_file "$work/tty_status"
 expect_eq "PNG to a terminal: exit status" "2" "$(cat "$work/tty_status")"
 grep -q "will not write a PNG picture to a terminal" "$work/tty_err" || fail "PNG to a terminal: $(cat "$work/tty_err")"

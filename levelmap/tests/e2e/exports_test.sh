@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Every demo level exported to every format: whole maps of the right size, the colour text
 # the same characters as the plain text, and a single export the same as the one of --export-all.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8
 cd "$work"
 levels=$(cd "$demo" && ls worldal* | sort)
 for format in png txt ans; do
-  "$viewer" -d "$demo" --export-all="$format" --format="$format" >"$work/list" ||
+  "$program" -d "$demo" --export-all="$format" --format="$format" >"$work/list" ||
     fail "--export-all --format=$format failed"
   expect_eq "$format: the files written" "$(sed "s|\$|.$format|; s|^|$format/|" <<<"$levels")" \
     "$(sort "$work/list")"
@@ -16,7 +16,7 @@ done
 # Each PNG: the signature, 1152 x 1440 indexed colour with 16 palette entries, and image data
 # that inflates to 1440 rows of a filter byte and 576 bytes of 4-bit pixels.
 check_png() {
-  python3 - "$1" <<'PY'
+  "$python" - "$1" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG signature"
@@ -45,14 +45,14 @@ done
 
 episode_level() { sed -E 's/^worldal(.)\.vt(.)$/\2\1/' <<<"$1"; }
 for level in $levels; do
-  "$viewer" -d "$demo" -l "$(episode_level "$level")" -o "single.png"
+  "$program" -d "$demo" -l "$(episode_level "$level")" -o "single.png"
   cmp -s single.png "png/$level.png" || fail "-o of $level differs from --export-all's"
 done
 # Another font: its own glyphs where it has them, the default font's for the rest. A font of one
 # blank glyph for ▒ changes the picture of a level walled in ▒; one for a character the level
 # lacks leaves it as the default font draws it.
 one_glyph_font() {
-  python3 - "$1" "$2" <<'PY'
+  "$python" - "$1" "$2" <<'PY'
 import struct, sys
 character = sys.argv[2].encode()
 open(sys.argv[1], "wb").write(b"\x72\xb5\x4a\x86" + struct.pack("<7I", 0, 32, 1, 1, 16, 16, 8)
@@ -63,8 +63,8 @@ one_glyph_font shade.psf ▒
 one_glyph_font delta.psf δ
 grep -q ▒ txt/worldal1.vt1.txt || fail "worldal1.vt1 has no ▒ to draw"
 grep -q δ txt/worldal1.vt1.txt && fail "worldal1.vt1 has a δ"
-"$viewer" -d "$demo" --font=shade.psf -o shade.png
-"$viewer" -d "$demo" --font=delta.psf -o delta.png
+"$program" -d "$demo" --font=shade.psf -o shade.png
+"$program" -d "$demo" --font=delta.psf -o delta.png
 cmp -s shade.png png/worldal1.vt1.png && fail "the font's own blank ▒ was not used"
 cmp -s delta.png png/worldal1.vt1.png || fail "the glyphs the font lacks are not the default font's"
 echo "every demo level exports to png, txt and ans"

@@ -3,7 +3,7 @@
 # reader leaves, a file size limit, the file removed or renamed between two P. In each the viewer
 # goes on, answers Esc with status 0 and leaves the terminal's modes as they were, a printout that
 # cannot be delivered is lost, the next P tries again, and files hold whole printouts only.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 status() { printf '     Episode: 1    Level: 1                              Position: %s' "$1"; }
 levels=$work/levels
@@ -21,13 +21,13 @@ press() {
 
 whole() {
   local problem
-  problem=$(python3 "$here/whole_printouts.py" "$@") || fail "$case: $problem"
+  problem=$("$python" "$here/whole_printouts.py" "$@") || fail "$case: $problem"
 }
 
 # read_fifo COUNT OUT: reads COUNT bytes from the printer FIFO into OUT, then leaves; OUT.ready
 # appears once the FIFO is open, so that the viewer finds a reader.
 read_fifo() {
-  python3 - "$printouts" "$1" "$2" <<'PY' &
+  "$python" - "$printouts" "$1" "$2" <<'PY' &
 import os, select, sys
 fifo, count, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
@@ -105,9 +105,9 @@ exec sleep 600'
   expect_eq "$case: the exit status" "status 0" "$(text | grep -o 'status [0-9]*')"
   expect_eq "$case: the terminal's modes afterwards" "$(cat "$work/before")" "$(cat "$work/after")"
 done <<'CASES'
-fifo_without_reader|"$viewer"
-fifo_reader_leaves|"$viewer"
-size_limit|(ulimit -f 20; exec "$viewer")
-removed|"$viewer"
-renamed|"$viewer"
+fifo_without_reader|"$program"
+fifo_reader_leaves|"$program"
+size_limit|(ulimit -f 20; exec "$program")
+removed|"$program"
+renamed|"$program"
 CASES

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The terminal goes away under the waiting viewer: whether SIGHUP comes, is ignored or cannot come
 # (no controlling terminal), the viewer ends instead of spinning on a terminal that reads nothing.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 # A zombie has ended too: nothing may be left to reap it.
 viewer_ended() {
@@ -13,7 +13,7 @@ trap 'if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; cleanup'
 
 while IFS='|' read -r variant launch; do
   rm -f "$work/pid"
-  start "$demo" 80 25 "$launch sh -c 'echo \$\$ >\"\$1/pid\"; exec \"\$2\"' - \"\$work\" \"\$viewer\""
+  start "$demo" 80 25 "$launch sh -c 'echo \$\$ >\"\$1/pid\"; exec \"\$2\"' - \"\$work\" \"\$program\""
   wait_for_viewer
   pid=$(cat "$work/pid")
   began=$(date +%s%N)

@@ -2,7 +2,7 @@
 # A run that ends on a level whose file could not be opened says so on standard error once the
 # terminal is handed back, naming the file and the folder; a run that ends on a level that opened
 # says nothing. The screen itself stays as it is.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 mkdir "$work/empty" "$work/one"
 cp "$demo/worldal1.vt1" "$work/one/"
@@ -13,7 +13,7 @@ run() {
   local folder=$1
   shift
   rm -f "$work/status" "$work/err"
-  start "$folder" 80 25 '"$viewer" 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
+  start "$folder" 80 25 '"$program" 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
   wait_for_viewer
   local choice
   for choice in "$@"; do
@@ -41,7 +41,7 @@ expect_eq "back on a level that opens: no message" "" "$(cat "$work/err")"
 
 # The start level and the levels folder from the command line, run from another folder.
 rm -f "$work/status" "$work/err"
-start "$work/empty" 80 25 '"$viewer" -d ../one --level=2a 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
+start "$work/empty" 80 25 '"$program" -d ../one --level=2a 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
 wait_for "Episode: 2    Level: A"
 keys L 1 1
 wait_for "Episode: 1    Level: 1                              Position: 040, 10"
@@ -54,7 +54,7 @@ expect_eq "-d and -l: the message" "levelmap: cannot open the level file worldal
 
 # On the terminal itself the message follows the cleared screen.
 rm -f "$work/status"
-start "$work/empty" 80 25 '"$viewer"; echo $? >"$work/status"; exec sleep 600'
+start "$work/empty" 80 25 '"$program"; echo $? >"$work/status"; exec sleep 600'
 wait_for_viewer
 keys Escape
 wait_for_file "$work/status"

@@ -2,7 +2,7 @@
 # --palette=vga on a 256-colour terminal: the screen is drawn in the palette entries nearest the
 # PC's colours, not in the 16 the terminal's theme sets; on an 8-colour terminal the viewer keeps
 # the terminal's colours and says so on standard error once it has ended.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 # Colour codes as tmux reports them: 38;5;N and 48;5;N for palette entries, 3x/4x/9x/10x for the
 # theme's 16 colours.
@@ -15,7 +15,7 @@ colour_codes() {
   ' | sort -u
 }
 
-start "$demo" 80 25 '"$viewer" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
+start "$demo" 80 25 '"$program" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
 wait_for_viewer
 codes=$(colour_codes)
 # Bright white on blue around the window; light grey, yellow and light blue among the demo's cells.
@@ -37,7 +37,7 @@ expect_eq "the final screen keeps its colours" "48:19" "$(colour_codes | grep '^
 
 # The default keeps the theme's colours: blue is the theme's blue.
 rm -f "$work/status"
-start "$demo" 80 25 '"$viewer"; echo $? >"$work/status"; exec sleep 600'
+start "$demo" 80 25 '"$program"; echo $? >"$work/status"; exec sleep 600'
 wait_for_viewer
 colour_codes | grep -qx "theme:44" || fail "the default palette does not use the theme's blue"
 keys Escape
@@ -55,7 +55,7 @@ lmtest-direct|direct colour as the test has it,
 TERMINFO
 tic -x -o "$work/terminfo" "$work/direct.src"
 rm -f "$work/status"
-start "$demo" 80 25 'TERMINFO="$work/terminfo" TERM=lmtest-direct "$viewer" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
+start "$demo" 80 25 'TERMINFO="$work/terminfo" TERM=lmtest-direct "$program" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
 wait_for_viewer
 direct=$(colours | grep -oE $'\x1b\\[[34]8;2;[0-9;]+m' | tr -d $'\x1b[m' | sort -u)
 for code in "48;2;0;0;170" "38;2;255;255;255" "38;2;170;170;170" "48;2;1;1;1"; do
@@ -67,7 +67,7 @@ expect_eq "direct colour: no note" "" "$(cat "$work/err")"
 
 # Eight colours only: the terminal's colours, and a note once the viewer has ended.
 rm -f "$work/status"
-start "$demo" 80 25 'TERM=xterm "$viewer" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
+start "$demo" 80 25 'TERM=xterm "$program" --palette=vga 2>"$work/err"; echo $? >"$work/status"; exec sleep 600'
 wait_for_viewer
 keys Escape
 wait_for_file "$work/status"

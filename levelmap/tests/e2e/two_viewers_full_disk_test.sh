@@ -12,7 +12,7 @@ if [ -z "${LEVELMAP_OWN_MOUNTS:-}" ]; then
   echo "SKIP: no mount namespace for a small disk here"
   exit 77
 fi
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 rounds=5
 presses=20
@@ -28,27 +28,27 @@ cp "$demo/worldal1.vt1" "$disk"
 printouts=$disk/levelmap.prn
 
 status() { printf '     Episode: 1    Level: 1                              Position: %s' "$1"; }
-in_window() { [ "$(tm capture-pane -p -t "lm:$1" | sed -n "$2p" | sed 's/ *$//')" = "$3" ]; }
-window_has() { tm capture-pane -p -t "lm:$1" | grep -qF -- "$2"; }
+in_window() { [ "$(tm capture-pane -p -t "e2e:$1" | sed -n "$2p" | sed 's/ *$//')" = "$3" ]; }
+window_has() { tm capture-pane -p -t "e2e:$1" | grep -qF -- "$2"; }
 
-start "$disk" 80 25 '"$viewer"; echo "status $?"; exec sleep 600'
-tm new-window -t lm:1 "cd $(printf %q "$disk") && TERM=xterm-256color LC_ALL=C.UTF-8 $(printf %q "$viewer"); echo \"status \$?\"; exec sleep 600"
+start "$disk" 80 25 '"$program"; echo "status $?"; exec sleep 600'
+tm new-window -t e2e:1 "cd $(printf %q "$disk") && TERM=xterm-256color LC_ALL=C.UTF-8 $(printf %q "$program"); echo \"status \$?\"; exec sleep 600"
 for window in 0 1; do until_true "the viewer in window $window" in_window "$window" 23 "$(status "040, 10")"; done
 
 for round in $(seq "$rounds"); do
   : >"$printouts"  # the same file: room again for both viewers
   ps=$(printf 'P%.0s' $(seq "$presses"))
-  tm send-keys -t lm:0 "$ps" Right \; send-keys -t lm:1 "$ps" Right
+  tm send-keys -t e2e:0 "$ps" Right \; send-keys -t e2e:1 "$ps" Right
   for window in 0 1; do
     until_true "window $window to take its P" in_window "$window" 23 "$(status "041, 10")"
   done
-  tm send-keys -t lm:0 Left \; send-keys -t lm:1 Left
+  tm send-keys -t e2e:0 Left \; send-keys -t e2e:1 Left
   for window in 0 1; do until_true "window $window to step back" in_window "$window" 23 "$(status "040, 10")"; done
-  problem=$(python3 "$here/whole_printouts.py" - "$printouts") || fail "round $round: $problem"
+  problem=$("$python" "$here/whole_printouts.py" - "$printouts") || fail "round $round: $problem"
   echo "round $round: $(($(stat -c %s "$printouts") / 11740)) whole printouts stored of $((2 * presses)) asked for"
 done
 
 for window in 0 1; do
-  tm send-keys -t "lm:$window" Escape
+  tm send-keys -t "e2e:$window" Escape
   until_true "window $window to end with status 0" window_has "$window" "status 0"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+S and Ctrl+Q are ordinary keys to the viewer even where the terminal has XON/XOFF on: after
 # Ctrl+S a movement key shows at once. The terminal's flow control is back on every way out.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 status() { printf '     Episode: 1    Level: 1                              Position: %s' "$1"; }
 
@@ -9,7 +9,7 @@ for way_out in Esc SIGTERM; do
   rm -f "$work/pid" "$work/after"
   start "$demo" 80 25 'stty ixon
 stty -a >"$work/before"
-sh -c '\''echo $$ >"$1/pid"; exec "$2"'\'' - "$work" "$viewer"
+sh -c '\''echo $$ >"$1/pid"; exec "$2"'\'' - "$work" "$program"
 echo "status $?"
 stty -a >"$work/after"
 exec sleep 600'
