@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Arguments on a real terminal: --help and --version print on standard output, misuse gives a
 # one-line hint on standard error and status 2; none of them touches a file or the terminal.
-source "$(dirname "$0")/lib.sh" "$@"
+. "$(dirname "$0")/helpers.sh" "$@"
 
 version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../../CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
@@ -20,9 +20,12 @@ cases=(
 # Every file with its size, time and content, the harness's own folder aside.
 listing() { find . -path ./out -prune -o -type f -printf '%p %s %T@\n' | sort && sha256sum saved*.ck1; }
 
-cd "$WORK"
-make_save_file saved1.ck1 92
-make_save_file saved.ck1 92
+# The program's folder is a folder of its own, apart from the files the library keeps in $work.
+folder=$work/folder
+mkdir "$folder"
+cd "$folder"
+make_save_file folder/saved1.ck1 92
+make_save_file folder/saved.ck1 92
 mkdir out
 listing >out/before
 
@@ -33,28 +36,28 @@ listing >out/before
   echo "printf MARK; stty -g >out/modes.before"
   for i in "${!cases[@]}"; do
     IFS='@' read -r arguments _ <<<"${cases[$i]}"
-    echo "env TERM=xterm-256color LC_ALL=C.UTF-8 '$BIN' $arguments >out/$i.stdout 2>out/$i.stderr"
+    echo "env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf %q "$program") $arguments >out/$i.stdout 2>out/$i.stderr"
     echo "echo \$? >out/$i.status; listing >out/$i.after"
   done
   echo "stty -g >out/modes.after"
 } >out/run.sh
-tm new-session -d -s t -x 80 -y 25 -c "$WORK" "bash out/run.sh" \; set -g remain-on-exit on
-wait_dead 20
-expect_eq "$(rows | head -n 1)" "MARK" "the terminal's first row"
+start "$folder" 80 25 "bash out/run.sh"
+wait_for_exit
+expect_eq "the terminal's first row" "MARK" "$(row 1)"
 cmp -s out/modes.before out/modes.after || fail "terminal modes changed"
 
 for i in "${!cases[@]}"; do
   IFS='@' read -r arguments want_status want_out want_err <<<"${cases[$i]}"
-  expect_eq "$(cat "out/$i.status")" "$want_status" "$arguments: exit status"
+  expect_eq "$arguments: exit status" "$want_status" "$(cat "out/$i.status")"
   got_out=$(cat "out/$i.stdout")
   [ "$arguments" = --help ] && got_out=$(head -n 1 "out/$i.stdout")
-  expect_eq "$got_out" "$want_out" "$arguments: standard output"
-  expect_eq "$(cat "out/$i.stderr")" "$want_err" "$arguments: standard error"
+  expect_eq "$arguments: standard output" "$want_out" "$got_out"
+  expect_eq "$arguments: standard error" "$want_err" "$(cat "out/$i.stderr")"
   cmp -s out/before "out/$i.after" || fail "$arguments: the folder changed: $(diff out/before "out/$i.after")"
 done
 
 # The usage text is short and ends with a line end; the version is one line.
-"$BIN" --help >out/help
+"$program" --help >out/help
 [ "$(wc -l <out/help)" -le 24 ] || fail "the usage text takes more than a screen"
-expect_eq "$(tail -c 1 out/help | od -An -c | tr -d ' ')" '\n' "the usage text's last byte"
-expect_eq "$("$BIN" --version | wc -l)" 1 "lines of --version"
+expect_eq "the usage text's last byte" '\n' "$(tail -c 1 out/help | od -An -c | tr -d ' ')"
+expect_eq "lines of --version" 1 "$("$program" --version | wc -l)"

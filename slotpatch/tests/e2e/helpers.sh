@@ -3,11 +3,13 @@
 # argument, the slotpatch binary.
 . "$(dirname "${BASH_SOURCE[0]}")/../../../tests/e2e/lib.sh" "$@"
 
-# start_slotpatch [REDIRECTIONS]: slotpatch in an 80x25 pane inside $work, between two saves of the
-# terminal's modes; the words go on its command line. RUNNER may name a program to run it under.
+# start_slotpatch [REDIRECTIONS [COLUMNS ROWS]]: slotpatch in a pane inside $work (80x25 unless
+# given), between two saves of the terminal's modes; the words go on its command line. RUNNER may
+# name a program to run it under.
 RUNNER=${RUNNER:-}
 start_slotpatch() {
-  start "$work" 80 25 "stty -g >modes.before; $RUNNER \"\$program\" ${1:-}; s=\$?; stty -g >modes.after; exit \$s"
+  start "$work" "${2:-80}" "${3:-25}" \
+    "stty -g >modes.before; $RUNNER \"\$program\" ${1:-}; s=\$?; stty -g >modes.after; exit \$s"
 }
 
 expect_modes_restored() {
