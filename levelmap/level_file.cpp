@@ -48,7 +48,8 @@ bool findIgnoringCase(const char* name, char* found, std::size_t size) {
     if (strcasecmp(entry->d_name, name) != 0) continue;
     if (any && std::strcmp(entry->d_name, found) >= 0) continue;
     struct stat status;
-    if (stat(entry->d_name, &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (fstatat(dirfd(directory), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+      continue;
     std::snprintf(found, size, "%s", entry->d_name);
     any = true;
   }

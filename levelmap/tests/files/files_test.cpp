@@ -75,23 +75,39 @@ struct NameCase {
   friend void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what; }
 };
 
-class LevelFileNames : public FilesTest, public ::testing::WithParamInterface<NameCase> {};
+class LevelFileNames : public FilesTest, public ::testing::WithParamInterface<NameCase> {
+ protected:
+  static void expectMatching(const NameCase& c, const std::string& folder);
+};
 
-TEST_P(LevelFileNames, MatchExactlyFirstThenIgnoringCase) {
-  for (const std::string& name : GetParam().present) {
+// The names are made in FOLDER, which the level files are then read from.
+void LevelFileNames::expectMatching(const NameCase& c, const std::string& folder) {
+  for (const std::string& name : c.present) {
     if (name.ends_with('/'))
-      fs::create_directory(name);
+      fs::create_directory(folder + "/" + name);
     else
-      write(name, name);
+      write(folder + "/" + name, name);
   }
-  const bool opened = levelFileOpen(GetParam().wanted);
-  if (GetParam().found == nullptr) {
+  setLevelFolder(folder.c_str());
+  const bool opened = levelFileOpen(c.wanted);
+  const std::string bytes = opened ? readLevel() : "";
+  levelFileClose();
+  setLevelFolder(".");
+  if (c.found == nullptr) {
     EXPECT_FALSE(opened);
     return;
   }
   ASSERT_TRUE(opened);
-  EXPECT_EQ(readLevel(), GetParam().found);
-  levelFileClose();
+  EXPECT_EQ(bytes, c.found);
+}
+
+TEST_P(LevelFileNames, MatchExactlyFirstThenIgnoringCase) {
+  expectMatching(GetParam(), ".");
+}
+
+TEST_P(LevelFileNames, MatchTheSameWayInALevelsFolder) {
+  fs::create_directory("levels");
+  expectMatching(GetParam(), "levels");
 }
 
 INSTANTIATE_TEST_SUITE_P(
