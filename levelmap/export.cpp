@@ -84,11 +84,14 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   static png_byte line[imageWidth / 2 + 1];
-  for (int r = 0; r < mapRows; ++r)
+  for (int r = 0; r < mapRows; ++r) {
+    // Each map row gives glyphHeight picture rows: its glyphs are looked up once for all of them.
+    ScreenCell glyphs[mapColumns];
+    for (int c = 0; c < mapColumns; ++c) glyphs[c] = cellGlyph(map[r][c]);
     for (int y = 0; y < glyphHeight; ++y) {
       std::memset(line, 0, sizeof line);
       for (int c = 0; c < mapColumns; ++c) {
-        const ScreenCell shown = cellGlyph(map[r][c]);
+        const ScreenCell shown = glyphs[c];
         const auto code = static_cast<std::uint8_t>(shown & 0xFF);
         const int foreground = shown >> 8 & 0x0F;
         const int background = shown >> 12 & 0x07;
@@ -102,6 +105,7 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
       }
       png_write_row(png, line);
     }
+  }
   png_write_end(png, info);
   return true;
 }

@@ -27,10 +27,9 @@ Options options;
 PcFont font;
 PcFont defaultFont;
 
-void chooseLevel(char episode, char level) {
-  viewer.levelId = {episode, level};
-  viewer.levelFileName[levelCharacterIndex] = level;
-  viewer.levelFileName[episodeCharacterIndex] = episode;
+void chooseEpisodeAndLevel(char episode, char level) {
+  chooseEpisode(episode);
+  chooseLevel(level);
 }
 
 // The folder as the user can find it again: absolute where the system can say so.
@@ -75,7 +74,7 @@ int exportOne() {
                stderr);
     return exitUsage;
   }
-  chooseLevel(options.episode, options.level);
+  chooseEpisodeAndLevel(options.episode, options.level);
   if (loadLevel() != 0) {
     reportMissingLevel();
     return exitFailure;
@@ -101,7 +100,7 @@ int exportAll() {
   int written = 0;
   for (const char episode : std::string_view(episodes))
     for (const char level : std::string_view(levels)) {
-      chooseLevel(episode, level);
+      chooseEpisodeAndLevel(episode, level);
       if (loadLevel() != 0) continue;
       // The folder is made only once there is something to put in it.
       if (written == 0 && mkdir(options.exportAllFolder, 0777) != 0 && errno != EEXIST) {
@@ -143,7 +142,7 @@ int main(int argc, char** argv) {
   if (options.exportFile != nullptr) return exportOne();
   if (options.exportAllFolder != nullptr) return exportAll();
 
-  chooseLevel(options.episode, options.level);
+  chooseEpisodeAndLevel(options.episode, options.level);
   consoleUsePcColours(options.palette == Palette::vga);
   if (!consoleStart()) return exitFailure;
   runViewer();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "viewer.h"
+
 const char usageText[] =
     "Usage: levelmap [OPTION]...\n"
     "View a level map on the terminal, or write the whole map of a level to a file.\n"
@@ -54,13 +56,11 @@ constexpr const char hint[] = "; try 'levelmap --help'";
 
 bool levelFromText(const char* text, char& episode, char& level) {
   if (std::strlen(text) != 2) return false;
-  const char e = text[0];
-  char l = text[1];
-  if (l >= 'a' && l <= 'c') l = static_cast<char>(l - 'a' + 'A');
-  if (e < '1' || e > '3') return false;
-  if (!((l >= '1' && l <= '9') || (l >= 'A' && l <= 'C'))) return false;
-  episode = e;
-  level = l;
+  const auto e = static_cast<std::uint8_t>(text[0]);
+  const std::uint8_t l = upperCase(static_cast<std::uint8_t>(text[1]));
+  if (!isEpisodeCharacter(e) || !isLevelCharacter(l)) return false;
+  episode = static_cast<char>(e);
+  level = static_cast<char>(l);
   return true;
 }
 

@@ -67,11 +67,29 @@ std::uint8_t readPromptKey() {
   return code == extendedPrefix ? readRawKey() : code;
 }
 
-bool isLowerCase(std::uint8_t code) {
-  return code >= 'a' && code <= 'z';
+}  // namespace
+
+std::uint8_t upperCase(std::uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - ('a' - 'A')) : code;
 }
 
-}  // namespace
+bool isEpisodeCharacter(std::uint8_t code) {
+  return code >= '1' && code <= '3';
+}
+
+bool isLevelCharacter(std::uint8_t code) {
+  return (code >= '1' && code <= '9') || (code >= 'A' && code <= 'C');
+}
+
+void chooseEpisode(char episode) {
+  viewer.levelId.episode = episode;
+  viewer.levelFileName[episodeCharacterIndex] = episode;
+}
+
+void chooseLevel(char level) {
+  viewer.levelId.level = level;
+  viewer.levelFileName[levelCharacterIndex] = level;
+}
 
 // An extended key's scan code s below 128 gives the key value -s (256 - s, read as signed 8 bits).
 // clang-format off
@@ -135,8 +153,7 @@ void flickerCursor() {
 KeyCode readKeyCode() {
   std::uint8_t c = readRawKey();
   if (c == extendedPrefix) c = static_cast<std::uint8_t>(256 - readRawKey());
-  if (isLowerCase(c)) c -= 'a' - 'A';
-  return static_cast<KeyCode>(c);
+  return static_cast<KeyCode>(upperCase(c));
 }
 
 void commandLoop() {
@@ -157,18 +174,15 @@ void commandLoop() {
 void selectLevel() {
   moveTextCursor(episodeColumn, statusRow);
   const std::uint8_t e = readPromptKey();
-  if (e >= '1' && e <= '3') {
+  if (isEpisodeCharacter(e)) {
     writeChar(e);
-    viewer.levelId.episode = static_cast<char>(e);
-    viewer.levelFileName[episodeCharacterIndex] = static_cast<char>(e);
+    chooseEpisode(static_cast<char>(e));
   }
   moveTextCursor(levelColumn, statusRow);
-  std::uint8_t l = readPromptKey();
-  if (isLowerCase(l)) l -= 'a' - 'A';
-  if ((l >= '1' && l <= '9') || (l >= 'A' && l <= 'C')) {
+  const std::uint8_t l = upperCase(readPromptKey());
+  if (isLevelCharacter(l)) {
     writeChar(l);
-    viewer.levelId.level = static_cast<char>(l);
-    viewer.levelFileName[levelCharacterIndex] = static_cast<char>(l);
+    chooseLevel(static_cast<char>(l));
   }
   loadLevel();
 }

@@ -17,7 +17,8 @@ struct MapView {
   std::int16_t cursorRow;     // 0 to 19 inside the window
 };
 
-// All of the viewer's state; only the level prompt changes levelId and levelFileName.
+// All of the viewer's state; only the level prompt (and the start level) change levelId and
+// levelFileName, always together.
 struct Viewer {
   LevelMap levelMap;
   MapView mapView;
@@ -29,6 +30,16 @@ extern Viewer viewer;
 
 // Back to the state at program start: a zero map, a zero view, level 1 of episode 1.
 void resetViewer();
+
+// The characters the level prompt takes: episode '1' to '3'; level '1' to '9' or 'A' to 'C',
+// a lower-case letter counting as its capital.
+std::uint8_t upperCase(std::uint8_t code);
+bool isEpisodeCharacter(std::uint8_t code);
+bool isLevelCharacter(std::uint8_t code);
+
+// The level the next load reads: the level id and the file name it names.
+void chooseEpisode(char episode);
+void chooseLevel(char level);
 
 // A key as the command table holds it: an ordinary key's character code, or an extended key's
 // scan code negated in 8 bits; letters upper-cased.
