@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ShortAndLongFiles,
                                            LengthCase{fullLength, "complete"},
                                            LengthCase{fullLength + 1, "one byte long"},
                                            LengthCase{3 * fullLength, "long"}),
-                         caseName<LengthCase>);
+                         test_support::caseName<LengthCase>);
 
 TEST_F(LevelMapTest, OddLastByteZeroWrapsTheHighByte) {
   std::vector<std::uint8_t> bytes(fullLength - 1, 0x41);

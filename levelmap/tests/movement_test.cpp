@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{reset, {{'S', 2}}, {0, 0, 8, 10}, "Shift+Tab to 8"},
         MoveCase{reset, {{'S', 3}}, {0, 0, 0, 10}, "Shift+Tab clamped at 0"},
         MoveCase{reset, {{'S', 4}}, {0, 0, 0, 10}, "and again at 0"}),
-    caseName<MoveCase>);
+    test_support::caseName<MoveCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     NearTheMargins, WorkedExamples,
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Down in the top margin scrolls, map 8"},
         MoveCase{
             {0, 5, 40, 10}, {{'P', 1}, {'D', 1}, {'P', 1}}, {0, 6, 40, 0}, "PgUp clamps, map 6"}),
-    caseName<MoveCase>);
+    test_support::caseName<MoveCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     AwayFromTheMarginsEdge, WorkedExamples,
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{'N', 1}, {'U', 66}},
                  {0, 0, 40, 17},
                  "the next Up moves the cursor"}),
-    caseName<MoveCase>);
+    test_support::caseName<MoveCase>);
 
 // From random valid views, random key sequences keep every invariant of the view.
 TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedKeyCase{{184}, extendedKey(scanUp), "184 as Up"},
                       SharedKeyCase{{241}, extendedKey(scanShiftTab), "241 as Shift Tab"},
                       SharedKeyCase{{'I' - '@'}, {keyTab}, "Ctrl I as Tab"}),
-    caseName<SharedKeyCase>);
+    test_support::caseName<SharedKeyCase>);
 
 // Each prefix of the keys runs on its own, so the window and the status line are checked after
 // every key, scrolling and not.

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{extendedKey(129), 127, "scan 129"}, KeyCase{extendedKey(255), 1, "scan 255"},
         KeyCase{extendedKey(159), 65, "scan 159 gives a, upper-cased"},
         KeyCase{extendedKey(134), 90, "scan 134 gives z, upper-cased"}),
-    caseName<KeyCase>);
+    test_support::caseName<KeyCase>);
 
 TEST_F(ViewerTest, UnknownKeysOnlyRepaintTheWindowAndStatus) {
   fakeFile("worldal1.vt1", letterLevel());
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{joined({{'3'}, extendedKey(scanF1 + 8)}), '3', 'C', "worldalC.vt3", "F9"},
         PromptCase{joined({extendedKey(scanUp), extendedKey(scanDown)}), '1', '1', "worldal1.vt1",
                    "arrows refused"}),
-    caseName<PromptCase>);
+    test_support::caseName<PromptCase>);
 
 TEST_F(ViewerTest, LowerCaseLOpensThePromptToo) {
   runUntilKeysEnd({'l', '2', '5'});

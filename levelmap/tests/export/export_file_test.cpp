@@ -5,13 +5,13 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "export.h"
+#include "file_contents.h"
 
 namespace {
 
@@ -39,12 +39,7 @@ class ExportFile : public ::testing::Test {
     return result;
   }
   std::string path(const char* name) const { return std::string(folder) + "/" + name; }
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string contents(const std::string& file) { return test_support::fileContents(file); }
   char folder[32] = "/tmp/levelmap-export-XXXXXX";
 };
 

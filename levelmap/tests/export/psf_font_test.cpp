@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../case_name.h"
+#include "case_name.h"
 #include "psf_font.h"
 
 namespace {
@@ -123,7 +123,8 @@ TEST_P(FontBytes, ReadsGlyphsOrSaysWhy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FontBytes, ::testing::ValuesIn(fontCases), caseName<FontCase>);
+INSTANTIATE_TEST_SUITE_P(Fonts, FontBytes, ::testing::ValuesIn(fontCases),
+                         test_support::caseName<FontCase>);
 
 class FontFile : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../case_name.h"
+#include "case_name.h"
 #include "export.h"
 
 namespace {
@@ -105,7 +105,8 @@ TEST_P(CellsLine, PlainAndColourLinesShowTheCells) {
     ASSERT_EQ(coloured[r], black + spaces(128) + "\x1b[0m") << "line " << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, CellsLine, ::testing::ValuesIn(cellsCases), caseName<CellsCase>);
+INSTANTIATE_TEST_SUITE_P(Cells, CellsLine, ::testing::ValuesIn(cellsCases),
+                         test_support::caseName<CellsCase>);
 
 // Every line of a busy map holds 128 characters, whatever its glyphs' lengths in UTF-8.
 TEST(TextExport, EveryLineHolds128Characters) {

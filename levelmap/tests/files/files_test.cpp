@@ -13,7 +13,8 @@
 #include <string>
 
 #include "../../platform.h"
-#include "../case_name.h"
+#include "case_name.h"
+#include "file_contents.h"
 #include "temp_folder.h"
 
 namespace {
@@ -39,10 +40,7 @@ class FilesTest : public ::testing::Test {
     std::ofstream(name, std::ios::binary) << bytes;
   }
 
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string read(const std::string& name) { return test_support::fileContents(name); }
 
   static std::string readLevel() {
     std::string bytes;
@@ -129,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"worldal1.vt2"}, "worldal1.vt1", nullptr, "other episode"},
         NameCase{{"worldal1.vt1x"}, "worldal1.vt1", nullptr, "longer name"},
         NameCase{{}, "worldal1.vt1", nullptr, "missing"}),
-    caseName<NameCase>);
+    test_support::caseName<NameCase>);
 
 TEST_F(FilesTest, OnlyARegularFileIsALevel) {
   fs::create_directory("worldal1.vt1");

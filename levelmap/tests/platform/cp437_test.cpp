@@ -4,7 +4,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "../case_name.h"
+#include "case_name.h"
 #include "cp437.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_P(Cp437GlyphTest, DrawsTheCodePagesGlyph) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Cp437GlyphTest, ::testing::ValuesIn(glyphCases),
-                         caseName<GlyphCase>);
+                         test_support::caseName<GlyphCase>);
 
 // A shifted or repeated entry anywhere in the table shows up as a duplicate.
 TEST(Cp437Test, EveryCodeButTheBlanksHasItsOwnGlyph) {
@@ -116,7 +116,7 @@ TEST_P(Cp437TypedTest, GivesTheCodeOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, Cp437TypedTest, ::testing::ValuesIn(typedCases),
-                         caseName<TypedCase>);
+                         test_support::caseName<TypedCase>);
 
 TEST(Cp437Test, AsciiStandInsArePrintable) {
   for (int code = 0; code < 256; ++code) {

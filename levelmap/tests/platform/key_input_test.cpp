@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../case_name.h"
 #include "../pipe_terminal.h"
+#include "case_name.h"
 #include "key_input.h"
 #include "pc_keys.h"
 
@@ -92,7 +92,8 @@ TEST_P(KeyBytesTest, GivesThePcCodes) {
   EXPECT_EQ(decode(GetParam().bytes), GetParam().codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, KeyBytesTest, ::testing::ValuesIn(bytesCases), caseName<BytesCase>);
+INSTANTIATE_TEST_SUITE_P(Bytes, KeyBytesTest, ::testing::ValuesIn(bytesCases),
+                         test_support::caseName<BytesCase>);
 
 // The ring stops taking input while it is nearly full; what stays behind in curses is not lost.
 TEST_F(KeyInputTest, AFullRingLeavesTheRestForLater) {

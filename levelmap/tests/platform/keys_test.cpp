@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../case_name.h"
+#include "case_name.h"
 #include "keys.h"
 #include "pc_keys.h"
 
@@ -83,7 +83,8 @@ TEST_P(KeyNameTest, GivesThePcCodes) {
   EXPECT_EQ(codesOf(pcKeyForName(GetParam().name)), GetParam().codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyNameTest, ::testing::ValuesIn(namedCases), caseName<NamedCase>);
+INSTANTIATE_TEST_SUITE_P(Keys, KeyNameTest, ::testing::ValuesIn(namedCases),
+                         test_support::caseName<NamedCase>);
 
 // Terminals number the modified function keys in blocks of twelve from F13 on.
 struct FunctionBlock {
@@ -110,7 +111,7 @@ TEST_P(FunctionKeyTest, F1ToF10FollowEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FunctionKeyTest, ::testing::ValuesIn(functionBlocks),
-                         caseName<FunctionBlock>);
+                         test_support::caseName<FunctionBlock>);
 
 // Alt with a letter gives the scan code of the letter's key, which runs along the keyboard's rows.
 TEST(KeyTableTest, AltLettersFollowTheKeyboardRows) {
@@ -154,6 +155,6 @@ TEST_P(TypedKeyTest, GivesThePcCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, TypedKeyTest, ::testing::ValuesIn(typedCases),
-                         caseName<TypedCase>);
+                         test_support::caseName<TypedCase>);
 
 }  // namespace
