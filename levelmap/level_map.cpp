@@ -1,23 +1,17 @@
 // The level map, its loader and the translation of map cells into screen cells.
 #include "level_map.h"
 
-#include "viewer.h"
-
-void clearMap() {
-  for (auto& row : viewer.levelMap)
+void clearMap(LevelMap& map) {
+  for (auto& row : map)
     for (MapCell& cell : row) cell = 0;
 }
 
-void resetView() {
-  viewer.mapView = {0, 0, 40, 10};
-}
-
-std::int16_t loadLevel() {
-  if (!levelFileOpen(viewer.levelFileName)) {
-    clearMap();
+std::int16_t loadLevel(const char* fileName, LevelMap& map) {
+  if (!levelFileOpen(fileName)) {
+    clearMap(map);
     return 1;
   }
-  for (auto& row : viewer.levelMap)
+  for (auto& row : map)
     for (MapCell& cell : row) {
       // A missing byte reads as -1 and goes into the sum like any byte, so a short file's tail
       // becomes 0xFEFF cells and an odd last byte h becomes h * 256 - 1.
@@ -26,14 +20,13 @@ std::int16_t loadLevel() {
       cell = static_cast<MapCell>(static_cast<unsigned>(high * 256 + low));
     }
   levelFileClose();
-  resetView();
   return 0;
 }
 
 namespace {
 
 constexpr ScreenCell glyph(std::uint8_t character, std::uint8_t attribute) {
-  return static_cast<ScreenCell>(attribute << 8 | character);
+  return screenCell(character, attribute);
 }
 
 constexpr ScreenCell greenBlock = glyph(0xFE, 0x0A);

@@ -1,4 +1,4 @@
-// The level map: its cells, the level that names its file, the loader and the glyphs.
+// The level map: its cells, the loader and the glyphs its cells show as.
 #pragma once
 
 #include <cstdint>
@@ -12,20 +12,10 @@ constexpr int mapColumns = 128;
 using MapCell = std::uint16_t;
 using LevelMap = MapCell[mapRows][mapColumns];
 
-struct LevelId {
-  char episode;  // '1' to '3'
-  char level;    // '1' to '9', 'A' to 'C'
-};
-
-// Where levelFileName carries the two characters of the LevelId.
-constexpr int levelCharacterIndex = 7;
-constexpr int episodeCharacterIndex = 11;
-
-// Loads the level that the viewer's levelFileName names into its map; 0 when the file opened
-// (whatever its length), 1 when it did not.
-std::int16_t loadLevel();
-void clearMap();
-void resetView();
+// Loads the level file of that name from the levels folder into the map: 0 when the file opened
+// (whatever its length), 1 when it did not, the map then all 0.
+std::int16_t loadLevel(const char* fileName, LevelMap& map);
+void clearMap(LevelMap& map);
 
 ScreenCell cellGlyph(MapCell cell);
 

@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 
-#include "viewer.h"
-
 namespace {
 
 // The free region between the margins; a cursor that lands outside it scrolls the window
@@ -16,8 +14,11 @@ constexpr int lastFreeRow = 16;
 
 }  // namespace
 
-void moveCursor(std::int16_t dx, std::int16_t dy) {
-  MapView& v = viewer.mapView;
+void resetView(MapView& view) {
+  view = {0, 0, 40, 10};
+}
+
+void moveCursor(MapView& v, std::int16_t dx, std::int16_t dy) {
   const int stepX = std::abs(dx);
   const int stepY = std::abs(dy);
   v.cursorColumn += dx;

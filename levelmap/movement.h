@@ -3,5 +3,22 @@
 
 #include <cstdint>
 
-// Moves the view by dx map columns to the right and dy map rows down; only the view changes.
-void moveCursor(std::int16_t dx, std::int16_t dy);
+#include "level_map.h"
+
+constexpr int windowRows = 20;
+constexpr int windowColumns = 80;
+constexpr int maxOriginColumn = mapColumns - windowColumns;  // 48
+constexpr int maxOriginRow = mapRows - windowRows;           // 70
+
+struct MapView {
+  std::int16_t originColumn;  // map column in window column 0, 0 to 48
+  std::int16_t originRow;     // map row in window row 0, 0 to 70
+  std::int16_t cursorColumn;  // 0 to 79 inside the window
+  std::int16_t cursorRow;     // 0 to 19 inside the window
+};
+
+// The view a newly loaded level starts in: the map's top-left corner, the cursor in the middle.
+void resetView(MapView& view);
+
+// Moves the view by dx map columns to the right and dy map rows down.
+void moveCursor(MapView& view, std::int16_t dx, std::int16_t dy);

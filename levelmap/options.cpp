@@ -6,18 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "viewer.h"
+#include "level_id.h"
 
-const char usageText[] =
+namespace {
+
+// The formats' extensions, their names, then a line for each.
+constexpr char usageFormat[] =
     "Usage: levelmap [OPTION]...\n"
     "View a level map on the terminal, or write the whole map of a level to a file.\n"
     "\n"
     "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
     "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
-    "  -o, --export=FILE      write the whole map of the level to FILE (.png, .txt or .ans) and\n"
+    "  -o, --export=FILE      write the whole map of the level to FILE (%s) and\n"
     "                           exit; FILE - is standard output, with --format\n"
     "      --export-all=DIR   write every level of the levels folder into DIR, one file each\n"
-    "      --format=FORMAT    png, txt or ans for the exports (default: the extension; png for\n"
+    "      --format=FORMAT    %s for the exports (default: the extension; png for\n"
     "                           --export-all)\n"
     "      --palette=PALETTE  vga: the PC's own 16 colours; terminal: the terminal's (default)\n"
     "      --font=FILE        an 8x16 PSF font for the PNG export (default: the console's\n"
@@ -25,10 +28,11 @@ const char usageText[] =
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
+    "Formats:\n"
+    "%s"
+    "\n"
     "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
     "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n";
-
-namespace {
 
 enum LongOnly {
   exportAllOption = 256,
@@ -64,13 +68,6 @@ bool levelFromText(const char* text, char& episode, char& level) {
   return true;
 }
 
-ExportFormat formatFromText(const char* text) {
-  if (std::strcmp(text, "png") == 0) return ExportFormat::png;
-  if (std::strcmp(text, "txt") == 0) return ExportFormat::txt;
-  if (std::strcmp(text, "ans") == 0) return ExportFormat::ans;
-  return ExportFormat::none;
-}
-
 OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
   std::snprintf(error, size, "levelmap: %s%s%s", what, detail, hint);
   return OptionsOutcome::usage;
@@ -78,21 +75,20 @@ OptionsOutcome usageError(char* error, std::size_t size, const char* what, const
 
 }  // namespace
 
-ExportFormat formatOfName(const char* name) {
-  const char* dot = std::strrchr(name, '.');
-  const char* slash = std::strrchr(name, '/');
-  if (dot == nullptr || (slash != nullptr && dot < slash)) return ExportFormat::none;
-  return formatFromText(dot + 1);
-}
-
-const char* formatExtension(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::png: return ".png";
-    case ExportFormat::txt: return ".txt";
-    case ExportFormat::ans: return ".ans";
-    case ExportFormat::none: break;
+void printUsage(std::FILE* out) {
+  char names[128];
+  char extensions[128];
+  listFormats("", names, sizeof names);
+  listFormats(".", extensions, sizeof extensions);
+  char formats[1024] = "";
+  std::size_t used = 0;
+  for (int i = 0; i < exportFormatCount && used < sizeof formats; ++i) {
+    const int length = std::snprintf(formats + used, sizeof formats - used, "  %-21s%s\n",
+                                     exportFormats[i].name, exportFormats[i].kind);
+    if (length < 0) break;
+    used += static_cast<std::size_t>(length);
   }
-  return "";
+  std::fprintf(out, usageFormat, extensions, names, formats);
 }
 
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
@@ -101,6 +97,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
              nullptr};
   error[0] = '\0';
   bool formatGiven = false;
+  char names[128];
   opterr = 0;  // the messages are ours, one line each
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
   for (;;) {
@@ -116,9 +113,13 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
       case 'o': options.exportFile = optarg; break;
       case exportAllOption: options.exportAllFolder = optarg; break;
       case formatOption:
-        options.format = formatFromText(optarg);
-        if (options.format == ExportFormat::none)
-          return usageError(error, errorSize, "unknown format (png, txt or ans): ", optarg);
+        options.format = formatNamed(optarg);
+        if (options.format == ExportFormat::none) {
+          char what[160];
+          listFormats("", names, sizeof names);
+          std::snprintf(what, sizeof what, "unknown format (%s): ", names);
+          return usageError(error, errorSize, what, optarg);
+        }
         formatGiven = true;
         break;
       case paletteOption:
@@ -151,12 +152,18 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
     return usageError(error, errorSize, "--format needs -o or --export-all", "");
   if (options.exportAllFolder != nullptr && !formatGiven) options.format = ExportFormat::png;
   if (options.exportFile != nullptr && !formatGiven) {
-    if (std::strcmp(options.exportFile, "-") == 0)
-      return usageError(error, errorSize, "-o - needs --format=png, txt or ans", "");
+    char what[160];
+    if (std::strcmp(options.exportFile, "-") == 0) {
+      listFormats("", names, sizeof names);
+      std::snprintf(what, sizeof what, "-o - needs --format=%s", names);
+      return usageError(error, errorSize, what, "");
+    }
     options.format = formatOfName(options.exportFile);
-    if (options.format == ExportFormat::none)
-      return usageError(error, errorSize,
-                        "unknown extension (.png, .txt or .ans): ", options.exportFile);
+    if (options.format == ExportFormat::none) {
+      listFormats(".", names, sizeof names);
+      std::snprintf(what, sizeof what, "unknown extension (%s): ", names);
+      return usageError(error, errorSize, what, options.exportFile);
+    }
   }
   return OptionsOutcome::run;
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
-enum class ExportFormat { none, png, txt, ans };
+#include "export.h"
 
 enum class Palette { terminal, vga };
 
@@ -30,10 +31,5 @@ struct Options {
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize);
 
-// The format a file name asks for by its extension, or none.
-ExportFormat formatOfName(const char* name);
-
-// ".png", ".txt" or ".ans".
-const char* formatExtension(ExportFormat format);
-
-extern const char usageText[];
+// The --help text, its list of formats from the export's table.
+void printUsage(std::FILE* out);

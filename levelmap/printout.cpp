@@ -3,19 +3,16 @@
 
 #include <cstdio>
 
-#include "level_map.h"
 #include "platform.h"
-#include "viewer.h"
 
-void printMap() {
+void printMap(const LevelMap& map, LevelId id) {
   char header[64];
-  const int length =
-      std::snprintf(header, sizeof header, "Vorn Tasil Map:  Episode %c   Level %c\r\n\n",
-                    viewer.levelId.episode, viewer.levelId.level);
+  const int length = std::snprintf(
+      header, sizeof header, "Vorn Tasil Map:  Episode %c   Level %c\r\n\n", id.episode, id.level);
   printerWrite(header, static_cast<std::size_t>(length));
-  for (const auto& row : viewer.levelMap) {
+  for (const auto& row : map) {
     for (MapCell cell : row) {
-      const auto character = static_cast<unsigned char>(cellGlyph(cell) & 0xFF);
+      const auto character = cellCode(cellGlyph(cell));
       printerWrite(&character, 1);
     }
     printerWrite("\r\n", 2);

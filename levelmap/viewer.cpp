@@ -5,8 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "level_map.h"
-#include "movement.h"
 #include "pc_keys.h"
 #include "platform.h"
 #include "printout.h"
@@ -14,7 +12,7 @@
 Viewer viewer = {{}, {0, 0, 0, 0}, {'1', '1'}, "worldal1.vt1"};
 
 void resetViewer() {
-  clearMap();
+  clearMap(viewer.levelMap);
   viewer.mapView = {0, 0, 0, 0};
   viewer.levelId = {'1', '1'};
   std::memcpy(viewer.levelFileName, "worldal1.vt1", sizeof viewer.levelFileName);
@@ -57,7 +55,12 @@ bool levelPrompt() {
 }
 
 bool printCommand() {
-  printMap();
+  printMap(viewer.levelMap, viewer.levelId);
+  return true;
+}
+
+bool moveBy(std::int16_t dx, std::int16_t dy) {
+  moveCursor(viewer.mapView, dx, dy);
   return true;
 }
 
@@ -69,18 +72,6 @@ std::uint8_t readPromptKey() {
 
 }  // namespace
 
-std::uint8_t upperCase(std::uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - ('a' - 'A')) : code;
-}
-
-bool isEpisodeCharacter(std::uint8_t code) {
-  return code >= '1' && code <= '3';
-}
-
-bool isLevelCharacter(std::uint8_t code) {
-  return (code >= '1' && code <= '9') || (code >= 'A' && code <= 'C');
-}
-
 void chooseEpisode(char episode) {
   viewer.levelId.episode = episode;
   viewer.levelFileName[episodeCharacterIndex] = episode;
@@ -91,19 +82,29 @@ void chooseLevel(char level) {
   viewer.levelFileName[levelCharacterIndex] = level;
 }
 
+std::int16_t loadShownLevel() {
+  const std::int16_t missing = loadLevel(viewer.levelFileName, viewer.levelMap);
+  if (missing == 0) resetView(viewer.mapView);
+  return missing;
+}
+
+const char* shownLevelFileName() {
+  return viewer.levelFileName;
+}
+
 // An extended key's scan code s below 128 gives the key value -s (256 - s, read as signed 8 bits).
 // clang-format off
 const Command commandTable[] = {
     {keyEsc, quitViewer},                                      // 27
     {'L', levelPrompt},                                        // 76
-    {-scanPgDn, [] { moveCursor(0, 8); return true; }},        // -81
-    {-scanDown, [] { moveCursor(0, 1); return true; }},        // -80
-    {-scanRight, [] { moveCursor(1, 0); return true; }},       // -77
-    {-scanLeft, [] { moveCursor(-1, 0); return true; }},       // -75
-    {-scanPgUp, [] { moveCursor(0, -8); return true; }},       // -73
-    {-scanUp, [] { moveCursor(0, -1); return true; }},         // -72
-    {-scanShiftTab, [] { moveCursor(-16, 0); return true; }},  // -15
-    {keyTab, [] { moveCursor(16, 0); return true; }},          // 9
+    {-scanPgDn, [] { return moveBy(0, 8); }},        // -81
+    {-scanDown, [] { return moveBy(0, 1); }},        // -80
+    {-scanRight, [] { return moveBy(1, 0); }},       // -77
+    {-scanLeft, [] { return moveBy(-1, 0); }},       // -75
+    {-scanPgUp, [] { return moveBy(0, -8); }},       // -73
+    {-scanUp, [] { return moveBy(0, -1); }},         // -72
+    {-scanShiftTab, [] { return moveBy(-16, 0); }},  // -15
+    {keyTab, [] { return moveBy(16, 0); }},          // 9
     {'P', printCommand},                                       // 80
 };
 // clang-format on
@@ -111,7 +112,7 @@ const int commandCount = sizeof commandTable / sizeof commandTable[0];
 
 void runViewer() {
   setUpScreen();
-  loadLevel();
+  loadShownLevel();
   drawWindow();
   commandLoop();
 }
@@ -144,9 +145,8 @@ void flickerCursor() {
   const int row = viewer.mapView.cursorRow;
   const int column = viewer.mapView.cursorColumn;
   const ScreenCell v = readCell(row, column);
-  const ScreenCell character = v & 0xFF;
   for (ScreenCell background : darkBackgrounds)
-    writeCell(row, column, static_cast<ScreenCell>(background | character));
+    writeCell(row, column, static_cast<ScreenCell>(background | cellCode(v)));
   writeCell(row, column, v);
 }
 
@@ -184,5 +184,5 @@ void selectLevel() {
     writeChar(l);
     chooseLevel(static_cast<char>(l));
   }
-  loadLevel();
+  loadShownLevel();
 }

@@ -1,21 +1,13 @@
 // The viewer: its state, its screen, its command loop and the commands behind its keys.
+// Only viewer.cpp changes the viewer's state; the map, the movement and the printout take what
+// they work on as arguments, and the exports never see the viewer.
 #pragma once
 
 #include <cstdint>
 
+#include "level_id.h"
 #include "level_map.h"
-
-constexpr int windowRows = 20;
-constexpr int windowColumns = 80;
-constexpr int maxOriginColumn = mapColumns - windowColumns;  // 48
-constexpr int maxOriginRow = mapRows - windowRows;           // 70
-
-struct MapView {
-  std::int16_t originColumn;  // map column in window column 0, 0 to 48
-  std::int16_t originRow;     // map row in window row 0, 0 to 70
-  std::int16_t cursorColumn;  // 0 to 79 inside the window
-  std::int16_t cursorRow;     // 0 to 19 inside the window
-};
+#include "movement.h"
 
 // All of the viewer's state; only the level prompt (and the start level) change levelId and
 // levelFileName, always together.
@@ -23,7 +15,7 @@ struct Viewer {
   LevelMap levelMap;
   MapView mapView;
   LevelId levelId;
-  char levelFileName[13];  // "worldal" level ".vt" episode, zero-terminated
+  char levelFileName[levelFileNameSize];
 };
 
 extern Viewer viewer;
@@ -31,15 +23,14 @@ extern Viewer viewer;
 // Back to the state at program start: a zero map, a zero view, level 1 of episode 1.
 void resetViewer();
 
-// The characters the level prompt takes: episode '1' to '3'; level '1' to '9' or 'A' to 'C',
-// a lower-case letter counting as its capital.
-std::uint8_t upperCase(std::uint8_t code);
-bool isEpisodeCharacter(std::uint8_t code);
-bool isLevelCharacter(std::uint8_t code);
-
 // The level the next load reads: the level id and the file name it names.
 void chooseEpisode(char episode);
 void chooseLevel(char level);
+
+// Loads the chosen level into the viewer's map; a file that opened starts the view afresh.
+std::int16_t loadShownLevel();
+// The file of the level chosen last.
+const char* shownLevelFileName();
 
 // A key as the command table holds it: an ordinary key's character code, or an extended key's
 // scan code negated in 8 bits; letters upper-cased.

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "../export.h"
-#include "../level_map.h"
-#include "../printout.h"
-#include "../viewer.h"
+#include "export.h"
+#include "level_map.h"
+#include "map_writers.h"
+#include "printout.h"
+#include "viewer.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void loadLevelFromFile(benchmark::State& state) {
   for (int i = 0; i < 2 * mapRows * mapColumns; ++i) std::fputc(i * 7, file);
   std::fclose(file);
   resetViewer();
-  for (auto _ : state) benchmark::DoNotOptimize(loadLevel());
+  for (auto _ : state) benchmark::DoNotOptimize(loadShownLevel());
   std::remove("worldal1.vt1");
   if (chdir("/") == 0) rmdir(folder);
 }
@@ -54,7 +55,7 @@ BENCHMARK(loadLevelFromFile);
 
 void printMapOnce(benchmark::State& state) {
   resetViewer();
-  for (auto _ : state) printMap();
+  for (auto _ : state) printMap(viewer.levelMap, viewer.levelId);
 }
 BENCHMARK(printMapOnce);
 

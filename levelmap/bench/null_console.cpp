@@ -1,6 +1,6 @@
 // A console that shows nothing and a printer that drops everything, so the benchmarks time the
 // viewer's own work on real level files.
-#include "../screen_memory.h"
+#include "screen_memory.h"
 
 bool consoleStart() {
   return true;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../key_input.h"
 #include "../tests/pipe_terminal.h"
+#include "key_input.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "../level_map.h"
-#include "../screen_memory.h"
 #include "../tests/fake_platform.h"
-#include "../viewer.h"
+#include "level_map.h"
+#include "screen_memory.h"
+#include "viewer.h"
 
 namespace {
 

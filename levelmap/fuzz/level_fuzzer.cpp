@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../level_map.h"
 #include "../tests/fake_platform.h"
-#include "../viewer.h"
+#include "level_map.h"
+#include "viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fakeReset();
   resetViewer();
   fakeFile("worldal1.vt1", std::vector<std::uint8_t>(data, data + size));
-  if (loadLevel() != 0) std::abort();
+  if (loadShownLevel() != 0) std::abort();
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c) {
       const std::size_t at = 256 * r + 2 * c;

@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 
-#include "../screen_memory.h"
+#include "screen_memory.h"
 
 namespace {
 
@@ -145,4 +145,12 @@ int levelFileReadByte() {
 void levelFileClose() {
   fake.openFile = nullptr;
   --fake.openCount;
+}
+
+void reportUnopenedLevel(const char* fileName) {
+  std::fprintf(stderr, "levelmap: cannot open the level file %s\n", fileName);
+}
+
+void reportNoLevels() {
+  std::fputs("levelmap: no level files\n", stderr);
 }

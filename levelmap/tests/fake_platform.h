@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform.h"
+#include "platform.h"
 
 // Thrown by the keyboard when a test's keys run out, so a loop that waits for more ends the test.
 struct KeysRanOut {};

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "../pc_keys.h"
+#include "pc_keys.h"
 
 // An extended key as readRawKey gives it: the prefix, then the scan code.
 inline std::vector<int> extendedKey(std::uint8_t scanCode) {

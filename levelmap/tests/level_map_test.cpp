@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "../level_map.h"
-#include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
+#include "level_map.h"
+#include "viewer.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ MapCell patternCell(int row, int column) {
 
 TEST_F(LevelMapTest, CompleteFileFillsTheMapHighByteFirst) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
-  EXPECT_EQ(loadLevel(), 0);
+  EXPECT_EQ(loadShownLevel(), 0);
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c)
       ASSERT_EQ(viewer.levelMap[r][c], patternCell(r, c)) << r << "," << c;
@@ -64,7 +64,7 @@ TEST_P(ShortAndLongFiles, MissingBytesReadAsTheEndOfFileValue) {
   const std::size_t length = GetParam().length;
   fakeFile("worldal1.vt1", patternFile(length));
   viewer.mapView = {3, 4, 5, 6};
-  EXPECT_EQ(loadLevel(), 0);
+  EXPECT_EQ(loadShownLevel(), 0);
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c) {
       const std::size_t at = fileOffset(r, c);
@@ -97,7 +97,7 @@ TEST_F(LevelMapTest, OddLastByteZeroWrapsTheHighByte) {
   std::vector<std::uint8_t> bytes(fullLength - 1, 0x41);
   bytes.back() = 0;
   fakeFile("worldal1.vt1", bytes);
-  loadLevel();
+  loadShownLevel();
   EXPECT_EQ(viewer.levelMap[mapRows - 1][mapColumns - 1], 0xFFFF) << "0 * 256 + -1";
   EXPECT_EQ(viewer.levelMap[mapRows - 1][mapColumns - 2], 0x4141);
 }
@@ -107,7 +107,7 @@ TEST_F(LevelMapTest, LineEndAndEndOfFileBytesAreCellBytes) {
   const std::uint8_t head[] = {0x1A, 0x0D, 0x0D, 0x0A, 0x0A, 0x1A, 0x1A, 0x1A};
   std::copy(std::begin(head), std::end(head), bytes.begin());
   fakeFile("worldal1.vt1", bytes);
-  loadLevel();
+  loadShownLevel();
   EXPECT_EQ(viewer.levelMap[0][0], 0x1A0D);
   EXPECT_EQ(viewer.levelMap[0][1], 0x0D0A);
   EXPECT_EQ(viewer.levelMap[0][2], 0x0A1A);
@@ -117,10 +117,10 @@ TEST_F(LevelMapTest, LineEndAndEndOfFileBytesAreCellBytes) {
 
 TEST_F(LevelMapTest, MissingFileClearsTheMapAndKeepsTheView) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
-  loadLevel();
+  loadShownLevel();
   viewer.mapView = {12, 34, 56, 7};
   viewer.levelFileName[levelCharacterIndex] = 'C';
-  EXPECT_EQ(loadLevel(), 1);
+  EXPECT_EQ(loadShownLevel(), 1);
   for (const auto& row : viewer.levelMap)
     for (MapCell cell : row) ASSERT_EQ(cell, 0);
   EXPECT_EQ(viewer.mapView.originColumn, 12);
@@ -132,10 +132,10 @@ TEST_F(LevelMapTest, MissingFileClearsTheMapAndKeepsTheView) {
 
 TEST_F(LevelMapTest, EachLoadReadsTheFileAgain) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
-  loadLevel();
+  loadShownLevel();
   viewer.mapView = {1, 2, 3, 4};
   fakeFile("worldal1.vt1", std::vector<std::uint8_t>(fullLength, 0x33));
-  EXPECT_EQ(loadLevel(), 0);
+  EXPECT_EQ(loadShownLevel(), 0);
   EXPECT_EQ(viewer.levelMap[45][64], 0x3333);
   EXPECT_EQ(viewer.mapView.cursorColumn, 40);
   EXPECT_EQ(fakeFilesOpened().size(), 2u);

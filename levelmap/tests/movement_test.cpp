@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <random>
 
-#include "../level_map.h"
-#include "../movement.h"
-#include "../screen_memory.h"
-#include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
 #include "key_script.h"
+#include "level_map.h"
+#include "movement.h"
+#include "screen_memory.h"
+#include "viewer.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_P(WorkedExamples, EndInTheExpectedView) {
   const MoveCase& m = GetParam();
   viewer.mapView = m.start;
   for (const Presses& p : m.presses)
-    for (int i = 0; i < p.times; ++i) moveCursor(stepOf(p.key).dx, stepOf(p.key).dy);
+    for (int i = 0; i < p.times; ++i)
+      moveCursor(viewer.mapView, stepOf(p.key).dx, stepOf(p.key).dy);
   const MapView& v = viewer.mapView;
   EXPECT_EQ(v.originColumn, m.expected.originColumn);
   EXPECT_EQ(v.originRow, m.expected.originRow);
@@ -197,7 +198,7 @@ TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
     for (int i = 0; i < length; ++i, ++moves) {
       const Step step = stepOf(keys[random() % 8]);
       const MapView before = v;
-      moveCursor(step.dx, step.dy);
+      moveCursor(viewer.mapView, step.dx, step.dy);
       ASSERT_GE(v.originColumn, 0);
       ASSERT_LE(v.originColumn, maxOriginColumn);
       ASSERT_GE(v.originRow, 0);
@@ -234,16 +235,16 @@ TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
 TEST(MoveCursorReach, EveryMapPositionCanBeReached) {
   static bool reached[mapRows][mapColumns];
   viewer.mapView = reset;
-  for (int r = 0; r < mapRows; ++r) moveCursor(0, -1);
-  for (int c = 0; c < mapColumns; ++c) moveCursor(-1, 0);
+  for (int r = 0; r < mapRows; ++r) moveCursor(viewer.mapView, 0, -1);
+  for (int c = 0; c < mapColumns; ++c) moveCursor(viewer.mapView, -1, 0);
   for (int r = 0; r < mapRows; ++r) {
     for (int c = 0; c < mapColumns; ++c) {
       const MapView& v = viewer.mapView;
       const int column = v.originColumn + v.cursorColumn;
       reached[v.originRow + v.cursorRow][column] = true;
-      moveCursor(r % 2 == 0 ? 1 : -1, 0);
+      moveCursor(viewer.mapView, r % 2 == 0 ? 1 : -1, 0);
     }
-    moveCursor(0, 1);
+    moveCursor(viewer.mapView, 0, 1);
   }
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c) ASSERT_TRUE(reached[r][c]) << c << "," << r;

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "../level_map.h"
-#include "../printout.h"
-#include "../screen_memory.h"
-#include "../viewer.h"
 #include "fake_platform.h"
 #include "key_script.h"
+#include "level_map.h"
+#include "printout.h"
+#include "screen_memory.h"
+#include "viewer.h"
 
 namespace {
 

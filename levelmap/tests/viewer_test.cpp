@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "../level_map.h"
-#include "../screen_memory.h"
-#include "../viewer.h"
 #include "case_name.h"
 #include "fake_platform.h"
 #include "key_script.h"
+#include "level_map.h"
+#include "screen_memory.h"
+#include "viewer.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class ViewerTest : public ::testing::Test {
     fakeFile("worldal1.vt1", letterLevel());
     fakeKeys(keys);
     setUpScreen();
-    loadLevel();
+    loadShownLevel();
     viewer.mapView = view;
     drawWindow();
   }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "export.h"
+#include "map_writers.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "export.h"
+#include "map_writers.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <string>
 
-#include "../../platform.h"
 #include "case_name.h"
 #include "file_contents.h"
+#include "platform.h"
 #include "temp_folder.h"
 
 namespace {

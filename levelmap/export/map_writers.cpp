@@ -1,23 +1,14 @@
-// Exports of the whole map: every cell through cellGlyph, as the map window draws it.
-#include "export.h"
+// The writers of the whole map: every cell through cellGlyph, as the map window draws it.
+#include "map_writers.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
 
 #include "cp437.h"
 
 namespace {
-
-bool isBlank(std::uint8_t code) {
-  return code == 0x00 || code == 0x20 || code == 0xFF;
-}
 
 bool putUtf8(char32_t character, std::FILE* out) {
   char bytes[4];
@@ -43,17 +34,17 @@ bool writeLines(const LevelMap& map, bool colour, std::FILE* out) {
     int background = -1;
     for (const MapCell cell : row) {
       const ScreenCell shown = cellGlyph(cell);
-      const auto code = static_cast<std::uint8_t>(shown & 0xFF);
+      const std::uint8_t code = cellCode(shown);
       if (colour) {
         // A blank shows no foreground: its colour would only be changed back again.
-        const int wantedForeground = shown >> 8 & 0x0F;
-        const int wantedBackground = shown >> 12 & 0x07;
+        const int wantedForeground = foregroundOf(cellAttribute(shown));
+        const int wantedBackground = backgroundOf(cellAttribute(shown));
         if (wantedBackground != background) {
           const Rgb rgb = vgaColours[wantedBackground];
           std::fprintf(out, "\x1b[48;2;%d;%d;%dm", rgb.red, rgb.green, rgb.blue);
           background = wantedBackground;
         }
-        if (wantedForeground != foreground && !isBlank(code)) {
+        if (wantedForeground != foreground && !isBlankCode(code)) {
           const Rgb rgb = vgaColours[wantedForeground];
           std::fprintf(out, "\x1b[38;2;%d;%d;%dm", rgb.red, rgb.green, rgb.blue);
           foreground = wantedForeground;
@@ -92,9 +83,9 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
       std::memset(line, 0, sizeof line);
       for (int c = 0; c < mapColumns; ++c) {
         const ScreenCell shown = glyphs[c];
-        const auto code = static_cast<std::uint8_t>(shown & 0xFF);
-        const int foreground = shown >> 8 & 0x0F;
-        const int background = shown >> 12 & 0x07;
+        const std::uint8_t code = cellCode(shown);
+        const int foreground = foregroundOf(cellAttribute(shown));
+        const int background = backgroundOf(cellAttribute(shown));
         std::uint8_t pixels[cellWidth];
         cellPixels(code, font, y, pixels);
         for (int x = 0; x < cellWidth; ++x) {
@@ -120,7 +111,7 @@ bool writePngTo(png_structp png, png_infop info, const LevelMap& map, const PcFo
 }  // namespace
 
 void cellPixels(std::uint8_t code, const PcFont& font, int row, std::uint8_t pixels[cellWidth]) {
-  const std::uint8_t bits = isBlank(code) ? 0 : font.rows[code][row];
+  const std::uint8_t bits = isBlankCode(code) ? 0 : font.rows[code][row];
   for (int x = 0; x < 8; ++x) pixels[x] = bits >> (7 - x) & 1;
   // The VGA card stretches the line-drawing characters into the gap between cells.
   pixels[8] = code >= 0xC0 && code <= 0xDF ? pixels[7] : 0;
@@ -141,54 +132,4 @@ bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out) {
   const bool written = info != nullptr && writePngTo(png, info, map, font, out);
   png_destroy_write_struct(&png, &info);
   return written && std::fflush(out) == 0 && !std::ferror(out);
-}
-
-bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out) {
-  switch (format) {
-    case ExportFormat::png: return writePng(map, font, out);
-    case ExportFormat::txt: return writeText(map, out);
-    case ExportFormat::ans: return writeColourText(map, out);
-    case ExportFormat::none: break;
-  }
-  return false;
-}
-
-bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
-                     char* error, std::size_t errorSize) {
-  char temporary[PATH_MAX];
-  const char* slash = std::strrchr(path, '/');
-  const int folderLength = slash == nullptr ? 0 : static_cast<int>(slash - path + 1);
-  const int length = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX", folderLength,
-                                   path, slash == nullptr ? path : slash + 1);
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof temporary) {
-    std::snprintf(error, errorSize, "cannot write %s: the name is too long", path);
-    return false;
-  }
-  const int fd = mkstemp(temporary);
-  if (fd < 0) {
-    std::snprintf(error, errorSize, "cannot write %s: %s", path, std::strerror(errno));
-    return false;
-  }
-  // mkstemp makes the file private; an export gets the modes any new file would get.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::FILE* out = fdopen(fd, "wb");
-  if (out == nullptr) {
-    close(fd);
-    unlink(temporary);
-    std::snprintf(error, errorSize, "cannot write %s: %s", path, std::strerror(errno));
-    return false;
-  }
-  errno = 0;
-  bool written = writeMap(map, format, font, out) && fsync(fd) == 0;
-  const int writeErrno = errno;
-  written = std::fclose(out) == 0 && written;
-  if (!written || rename(temporary, path) != 0) {
-    const int reason = written ? errno : (writeErrno != 0 ? writeErrno : EIO);
-    unlink(temporary);
-    std::snprintf(error, errorSize, "cannot write %s: %s", path, std::strerror(reason));
-    return false;
-  }
-  return true;
 }

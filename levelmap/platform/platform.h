@@ -1,7 +1,8 @@
 // The PC the viewer runs on: an 80x25 text screen, a keyboard, a printer and level files.
 // Text output and cell access are screen_memory.cpp, shared by every console. The program links
-// terminal.cpp (console start and end, keyboard, the display), level_file.cpp and printer.cpp;
-// the unit tests link tests/fake_platform.cpp in their place.
+// the terminal (terminal_*.cpp through ncursesw, its internals in terminal.h; key_input.cpp and
+// keys.cpp turn what curses reads into PC keys), level_file.cpp and printer.cpp; the unit tests
+// link tests/fake_platform.cpp in their place.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,29 @@
 
 // Character code in the low byte, attribute in the high byte.
 using ScreenCell = std::uint16_t;
+
+constexpr std::uint8_t cellCode(ScreenCell cell) {
+  return static_cast<std::uint8_t>(cell & 0xFF);
+}
+constexpr std::uint8_t cellAttribute(ScreenCell cell) {
+  return static_cast<std::uint8_t>(cell >> 8);
+}
+constexpr ScreenCell screenCell(std::uint8_t code, std::uint8_t attribute) {
+  return static_cast<ScreenCell>(attribute << 8 | code);
+}
+
+// The attribute's bits: 0 to 3 the foreground colour, 4 to 6 the background, 7 blinking. Colours
+// are the PC's numbers (bit 0 blue, 1 green, 2 red, 3 bright); the terminal's colours are chosen
+// from them in terminal_looks.cpp, the exports' in pc_colours.cpp.
+constexpr int foregroundOf(std::uint8_t attribute) {
+  return attribute & 0x0F;
+}
+constexpr int backgroundOf(std::uint8_t attribute) {
+  return attribute >> 4 & 0x07;
+}
+constexpr bool blinks(std::uint8_t attribute) {
+  return (attribute & 0x80) != 0;
+}
 
 constexpr int screenColumns = 80;
 constexpr int screenRows = 25;
@@ -58,6 +82,10 @@ void levelFileClose();
 void setLevelFolder(const char* folder);
 // Whether the latest levelFileOpen failed: said once the terminal is handed back.
 bool lastLevelFileMissing();
+// On standard error: the level file of that name could not be opened in the levels folder; there
+// is no level file at all in it.
+void reportUnopenedLevel(const char* fileName);
+void reportNoLevels();
 
 // The viewer's colours: the terminal's own, or the PC's exact ones where the terminal can show
 // them. Set before consoleStart.

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
@@ -91,4 +92,29 @@ int levelFileReadByte() {
 void levelFileClose() {
   if (levelFile.stream != nullptr) std::fclose(levelFile.stream);
   levelFile.stream = nullptr;
+}
+
+namespace {
+
+// The folder as the user can find it again: absolute where the system can say so.
+void describeFolder(char* text, std::size_t size) {
+  char resolved[PATH_MAX];
+  if (realpath(levelFolder, resolved) != nullptr)
+    std::snprintf(text, size, "%s", resolved);
+  else
+    std::snprintf(text, size, "%s", levelFolder);
+}
+
+}  // namespace
+
+void reportUnopenedLevel(const char* fileName) {
+  char folder[PATH_MAX];
+  describeFolder(folder, sizeof folder);
+  std::fprintf(stderr, "levelmap: cannot open the level file %s in %s\n", fileName, folder);
+}
+
+void reportNoLevels() {
+  char folder[PATH_MAX];
+  describeFolder(folder, sizeof folder);
+  std::fprintf(stderr, "levelmap: no level files in %s\n", folder);
 }

@@ -6,6 +6,11 @@
 // The glyph a PC text screen shows for a character code; 0x00 and 0xFF show as blanks.
 char32_t cp437Glyph(std::uint8_t code);
 
+// The codes that show no foreground at all: a cell with one shows only its background.
+constexpr bool isBlankCode(std::uint8_t code) {
+  return code == 0x00 || code == 0x20 || code == 0xFF;
+}
+
 // A stand-in from printable ASCII for terminals whose locale cannot show the glyphs.
 char cp437AsciiGlyph(std::uint8_t code);
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "level_map.h"
-#include "options.h"
 #include "pc_colours.h"
 #include "psf_font.h"
 
@@ -22,10 +21,3 @@ void cellPixels(std::uint8_t code, const PcFont& font, int row, std::uint8_t pix
 bool writeText(const LevelMap& map, std::FILE* out);
 bool writeColourText(const LevelMap& map, std::FILE* out);
 bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out);
-
-bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out);
-
-// Writes the map to path whole or not at all: a temporary file in the same folder, renamed into
-// place once complete. False with a one-line reason in error.
-bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
-                     char* error, std::size_t errorSize);

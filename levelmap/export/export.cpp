@@ -1,0 +1,158 @@
+// The export formats, and the runs that load levels and write them out.
+#include "export.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "map_writers.h"
+#include "platform.h"
+
+namespace {
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+PcFont font;
+PcFont defaultFont;
+LevelMap exportedMap;
+
+bool writePngWithFont(const LevelMap& map, const PcFont& pcFont, std::FILE* out) {
+  return writePng(map, pcFont, out);
+}
+
+bool writeTextOnly(const LevelMap& map, const PcFont&, std::FILE* out) {
+  return writeText(map, out);
+}
+
+bool writeColourTextOnly(const LevelMap& map, const PcFont&, std::FILE* out) {
+  return writeColourText(map, out);
+}
+
+// The font for a picture: the one asked for, with the default font's glyphs where it has none.
+bool loadFont(const char* fontFile) {
+  char error[PATH_MAX + 128];
+  const char* path = fontFile != nullptr ? fontFile : defaultFontPath;
+  if (!loadPcFont(path, font, error, sizeof error)) {
+    std::fprintf(stderr, "levelmap: %s\n", error);
+    return false;
+  }
+  bool complete = true;
+  for (const bool present : font.present) complete = complete && present;
+  if (complete || fontFile == nullptr) return true;
+  if (!loadPcFont(defaultFontPath, defaultFont, error, sizeof error)) {
+    std::fprintf(stderr, "levelmap: %s (for the glyphs %s lacks)\n", error, path);
+    return false;
+  }
+  fillMissingGlyphs(font, defaultFont);
+  return true;
+}
+
+}  // namespace
+
+// clang-format off
+const ExportFormatInfo exportFormats[] = {
+    // format            name   kind                        font   binary writer
+    {ExportFormat::png, "png", "PNG picture",               true,  true,  writePngWithFont},
+    {ExportFormat::txt, "txt", "plain UTF-8 text",          false, false, writeTextOnly},
+    {ExportFormat::ans, "ans", "UTF-8 text in 24-bit colour", false, false, writeColourTextOnly},
+};
+// clang-format on
+const int exportFormatCount = sizeof exportFormats / sizeof exportFormats[0];
+
+const ExportFormatInfo* formatInfo(ExportFormat format) {
+  for (const ExportFormatInfo& info : exportFormats)
+    if (info.format == format) return &info;
+  return nullptr;
+}
+
+ExportFormat formatNamed(const char* name) {
+  for (const ExportFormatInfo& info : exportFormats)
+    if (std::strcmp(info.name, name) == 0) return info.format;
+  return ExportFormat::none;
+}
+
+ExportFormat formatOfName(const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  const char* slash = std::strrchr(name, '/');
+  if (dot == nullptr || (slash != nullptr && dot < slash)) return ExportFormat::none;
+  return formatNamed(dot + 1);
+}
+
+void listFormats(const char* prefix, char* text, std::size_t size) {
+  std::size_t used = 0;
+  text[0] = '\0';
+  for (int i = 0; i < exportFormatCount && used < size; ++i) {
+    const char* separator = i == 0 ? "" : (i + 1 == exportFormatCount ? " or " : ", ");
+    const int length =
+        std::snprintf(text + used, size - used, "%s%s%s", separator, prefix, exportFormats[i].name);
+    if (length < 0) return;
+    used += static_cast<std::size_t>(length);
+  }
+}
+
+bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, std::FILE* out) {
+  const ExportFormatInfo* info = formatInfo(format);
+  return info != nullptr && info->write(map, pcFont, out);
+}
+
+int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const char* target) {
+  const ExportFormatInfo* info = formatInfo(format);
+  if (info == nullptr) return exitUsage;
+  const bool toStandardOutput = std::strcmp(target, "-") == 0;
+  if (toStandardOutput && info->binary && isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "levelmap: will not write a %s to a terminal; redirect it to a file\n",
+                 info->kind);
+    return exitUsage;
+  }
+  char fileName[levelFileNameSize];
+  nameLevelFile(level, fileName);
+  if (loadLevel(fileName, exportedMap) != 0) {
+    reportUnopenedLevel(fileName);
+    return exitFailure;
+  }
+  if (info->needsFont && !loadFont(fontFile)) return exitFailure;
+  if (toStandardOutput) {
+    if (info->write(exportedMap, font, stdout)) return 0;
+    std::fprintf(stderr, "levelmap: cannot write to standard output: %s\n", std::strerror(errno));
+    return exitFailure;
+  }
+  char error[PATH_MAX + 128];
+  if (exportMapToFile(exportedMap, format, font, target, error, sizeof error)) return 0;
+  std::fprintf(stderr, "levelmap: %s\n", error);
+  return exitFailure;
+}
+
+int exportEveryLevel(ExportFormat format, const char* fontFile, const char* folder) {
+  const ExportFormatInfo* info = formatInfo(format);
+  if (info == nullptr) return exitUsage;
+  if (info->needsFont && !loadFont(fontFile)) return exitFailure;
+  int written = 0;
+  for (const char* episode = episodeCharacters; *episode != '\0'; ++episode)
+    for (const char* level = levelCharacters; *level != '\0'; ++level) {
+      char fileName[levelFileNameSize];
+      nameLevelFile({*episode, *level}, fileName);
+      if (loadLevel(fileName, exportedMap) != 0) continue;
+      // The folder is made only once there is something to put in it.
+      if (written == 0 && mkdir(folder, 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "levelmap: cannot make the folder %s: %s\n", folder,
+                     std::strerror(errno));
+        return exitFailure;
+      }
+      char path[PATH_MAX];
+      std::snprintf(path, sizeof path, "%s/%s.%s", folder, fileName, info->name);
+      char error[PATH_MAX + 128];
+      if (!exportMapToFile(exportedMap, format, font, path, error, sizeof error)) {
+        std::fprintf(stderr, "levelmap: %s\n", error);
+        return exitFailure;
+      }
+      std::printf("%s\n", path);
+      ++written;
+    }
+  if (written > 0) return std::fflush(stdout) == 0 ? 0 : exitFailure;
+  reportNoLevels();
+  return exitFailure;
+}

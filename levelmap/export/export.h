@@ -1,0 +1,51 @@
+// The exports: the whole map of one level, or of every level, written to a file or to standard
+// output in one of the formats of exportFormats. The viewer's state is never touched: each level
+// is loaded into a map of the export's own.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "level_id.h"
+#include "level_map.h"
+#include "psf_font.h"
+
+enum class ExportFormat { none, png, txt, ans };
+
+// To add a format: give it an ExportFormat value, write its writer beside the others in
+// map_writers.cpp, and add its row to exportFormats in export.cpp. The command line, --help, the
+// file names of --export-all and the choice by extension all come from the table.
+struct ExportFormatInfo {
+  ExportFormat format;
+  const char* name;  // as --format takes it, and the file name's extension after the dot
+  const char* kind;  // what a file of it holds, for --help and messages
+  bool needsFont;    // drawn with the glyphs of a PSF font
+  bool binary;       // never written to a terminal
+  bool (*write)(const LevelMap& map, const PcFont& font, std::FILE* out);  // false: write failed
+};
+
+extern const ExportFormatInfo exportFormats[];
+extern const int exportFormatCount;
+
+// The row of a format; nullptr for none.
+const ExportFormatInfo* formatInfo(ExportFormat format);
+// The format of that name ("png"), or none.
+ExportFormat formatNamed(const char* name);
+// The format a file name asks for by its extension, or none.
+ExportFormat formatOfName(const char* name);
+// The names of every format for a message, each after prefix: "png, txt or ans" (prefix "") or
+// ".png, .txt or .ans" (prefix ".").
+void listFormats(const char* prefix, char* text, std::size_t size);
+
+bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out);
+
+// Writes the map to path whole or not at all: a temporary file in the same folder, renamed into
+// place once complete. False with a one-line reason in error.
+bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
+                     char* error, std::size_t errorSize);
+
+// The runs behind -o and --export-all, with the program's exit status: 0 written, 1 a level, the
+// font or the output failed (said on standard error), 2 a PNG asked for on a terminal. fontFile is
+// nullptr for the default font; target "-" is standard output.
+int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const char* target);
+int exportEveryLevel(ExportFormat format, const char* fontFile, const char* folder);

@@ -1,0 +1,58 @@
+// The terminal's internals, shared by the files that drive it: terminal_looks.cpp (colour pairs
+// and each cell's look), terminal_present.cpp (the screen diff, the frames and the size notice),
+// terminal_final.cpp (the last picture, through terminfo), terminal_exits.cpp (the ways out and the
+// signals), terminal_keys.cpp (waiting for keys) and terminal_start.cpp (the start-up checks).
+// The rest of the program sees only platform.h.
+#pragma once
+
+#include <curses.h>
+
+#include <cstdint>
+
+#include "key_input.h"
+#include "platform.h"
+
+enum class Colours { none, eight, sixteen };
+
+struct Terminal {
+  bool started;
+  bool utf8;  // the locale can show the code page's glyphs
+  Colours colours;
+  int colourNumbers[16];  // the terminal's colour for each PC colour
+  bool pcColoursMissing;  // the PC's colours were asked for, but the terminal cannot show them
+  bool tooSmall;          // the size notice stands in place of the screen
+  bool redrawAll;         // the next presentation hands every cell to ncurses
+  ScreenCell shown[screenRows][screenColumns];  // the cells as last handed to ncurses
+  KeyRing keys;                                 // PC codes decoded but not read yet
+  std::int64_t nextFrame;                       // monotonic time at which the next frame is due
+  int framePhase;         // the next frame is presented after this many cell writes
+  int writesBeforeFrame;  // cell writes left before the due frame; -1 when none is due
+  bool presentAtWait;     // a key was read: show what it did as soon as the viewer waits
+};
+
+extern Terminal terminal;
+extern bool pcColoursWanted;
+
+// terminal_looks.cpp
+void setUpColours();
+void cellLook(std::uint8_t attribute, attr_t& attributes, short& pair);
+wchar_t cellCharacter(std::uint8_t code);
+
+// terminal_present.cpp
+constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
+std::int64_t monotonicNow();
+void present();
+void showSizeNotice();
+void sizeChanged();
+void startFrame(std::int64_t now);
+
+// terminal_final.cpp
+void paintNormalScreen();
+
+// terminal_exits.cpp
+void restoreTerminal(bool keepScreen);
+void restoreAtExit();
+void installSignalHandlers();
+// Ends the program as the stop signal that came (or the terminal's hang-up) would.
+void endOnStopSignal();
+void endAsHangUp();

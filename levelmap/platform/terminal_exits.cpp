@@ -1,0 +1,89 @@
+// The ways out: the terminal handed back on Esc, on every signal that ends the viewer, on a crash
+// and at exit.
+#include <curses.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "terminal.h"
+
+namespace {
+
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+volatile std::sig_atomic_t stopSignal = 0;
+struct sigaction previousCrashAction[sizeof crashSignals / sizeof crashSignals[0]];
+
+// Only a flag: the work is done where the viewer waits, outside the handler.
+void noteStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+// Curses' cleanup is not async-signal-safe, but after a crash the process is lost anyway and a
+// terminal left without echo is the worse outcome. The previous action then takes the signal:
+// a fault recurs on return, a sent signal is raised again.
+void crashHandler(int signal, siginfo_t* info, void*) {
+  restoreTerminal(false);
+  for (std::size_t i = 0; i < sizeof crashSignals / sizeof crashSignals[0]; ++i)
+    if (crashSignals[i] == signal) sigaction(signal, &previousCrashAction[i], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(signal);
+}
+
+}  // namespace
+
+void restoreTerminal(bool keepScreen) {
+  if (!terminal.started) return;
+  terminal.started = false;
+  endwin();
+  if (keepScreen && !terminal.tooSmall) paintNormalScreen();
+  std::fflush(stdout);
+}
+
+void restoreAtExit() {
+  restoreTerminal(false);
+}
+
+// Installed before curses starts, so that curses keeps its own handlers off these signals.
+void installSignalHandlers() {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = noteStopSignal;  // no SA_RESTART: a signal must end the wait in poll
+  for (int signal : stopSignals) {
+    struct sigaction previous;
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
+  struct sigaction crash = {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = crashHandler;
+  crash.sa_flags = SA_SIGINFO;
+  for (std::size_t i = 0; i < sizeof crashSignals / sizeof crashSignals[0]; ++i)
+    sigaction(crashSignals[i], &crash, &previousCrashAction[i]);
+}
+
+void endOnStopSignal() {
+  const int signal = stopSignal;
+  if (signal == 0) return;
+  restoreTerminal(false);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void endAsHangUp() {
+  stopSignal = SIGHUP;
+  endOnStopSignal();
+}
+
+void consoleEnd() {
+  const bool note = terminal.started && terminal.pcColoursMissing;
+  restoreTerminal(true);
+  if (note)
+    std::fputs(
+        "levelmap: this terminal has neither 256 colours nor direct colour; "
+        "the PC's colours were shown in the terminal's own\n",
+        stderr);
+}

@@ -1,0 +1,66 @@
+// Waiting for keys: poll on the terminal until a key, a signal, a frame or a hang-up comes.
+#include <poll.h>
+#include <unistd.h>
+
+#include "key_input.h"
+#include "terminal.h"
+
+namespace {
+
+void takeTerminalInput() {
+  takeKeyInput(terminal.keys, readCursesKey, sizeChanged);
+}
+
+// Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline).
+void waitForInput(std::int64_t deadline) {
+  int milliseconds = -1;
+  if (deadline >= 0) {
+    const std::int64_t left = deadline - monotonicNow();
+    milliseconds = left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
+  }
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&input, 1, milliseconds);
+  endOnStopSignal();
+  // A terminal that has gone away reports a hang-up for ever, often as readable too, while every
+  // read gives nothing; no SIGHUP need come (it may be ignored, or the terminal not be the
+  // controlling one): end as on SIGHUP.
+  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) endAsHangUp();
+  takeTerminalInput();
+}
+
+}  // namespace
+
+bool keyWaiting() {
+  if (!terminal.started) return false;
+  endOnStopSignal();
+  if (terminal.keys.count > 0) return true;
+  if (terminal.presentAtWait || terminal.writesBeforeFrame >= 0) {
+    terminal.presentAtWait = false;
+    present();
+  }
+  for (;;) {
+    takeTerminalInput();
+    if (terminal.keys.count > 0) return true;
+    const std::int64_t now = monotonicNow();
+    if (now >= terminal.nextFrame) {
+      startFrame(now);
+      return false;
+    }
+    waitForInput(terminal.nextFrame);
+    if (terminal.keys.count > 0) return true;
+  }
+}
+
+std::uint8_t readRawKey() {
+  // Without a console no key can come; Esc lets the viewer end instead of waiting for ever.
+  if (!terminal.started) return 27;
+  endOnStopSignal();
+  takeTerminalInput();
+  if (terminal.keys.count == 0) {
+    terminal.presentAtWait = false;
+    present();
+    while (terminal.keys.count == 0) waitForInput(-1);
+  }
+  terminal.presentAtWait = true;
+  return popKeyCode(terminal.keys);
+}
