@@ -15,28 +15,30 @@
 
 namespace {
 
-// A movement key by its letter: Right, Left, Up, Down, Tab, Shift+Tab (S), PgDn (N), PgUp (P).
+// The movement keys by name; the viewer's own L and P are no movement keys.
+enum MoveKey { right, left, up, down, tab, shiftTab, pgDn, pgUp };
+
 struct Step {
   std::int16_t dx, dy;
 };
 
-Step stepOf(char key) {
+Step stepOf(MoveKey key) {
   switch (key) {
-    case 'R': return {1, 0};
-    case 'L': return {-1, 0};
-    case 'U': return {0, -1};
-    case 'D': return {0, 1};
-    case 'T': return {16, 0};
-    case 'S': return {-16, 0};
-    case 'N': return {0, 8};
-    case 'P': return {0, -8};
+    case right: return {1, 0};
+    case left: return {-1, 0};
+    case up: return {0, -1};
+    case down: return {0, 1};
+    case tab: return {16, 0};
+    case shiftTab: return {-16, 0};
+    case pgDn: return {0, 8};
+    case pgUp: return {0, -8};
   }
   ADD_FAILURE() << "no key " << key;
   return {0, 0};
 }
 
 struct Presses {
-  char key;
+  MoveKey key;
   int times;
 };
 
@@ -70,115 +72,124 @@ TEST_P(WorkedExamples, EndInTheExpectedView) {
 INSTANTIATE_TEST_SUITE_P(
     FromTheResetView, WorkedExamples,
     ::testing::Values(
-        MoveCase{reset, {{'R', 20}}, {0, 0, 60, 10}, "20 Right reach column 60"},
-        MoveCase{reset, {{'R', 21}}, {1, 0, 60, 10}, "21 Right scroll once, map 61"},
-        MoveCase{reset, {{'R', 68}}, {48, 0, 60, 10}, "68 Right reach origin 48"},
-        MoveCase{reset, {{'R', 87}}, {48, 0, 79, 10}, "87 Right reach map column 127"},
-        MoveCase{reset, {{'R', 88}}, {48, 0, 79, 10}, "an 88th Right changes nothing"},
-        MoveCase{reset, {{'D', 6}}, {0, 0, 40, 16}, "6 Down reach row 16"},
-        MoveCase{reset, {{'D', 7}}, {0, 1, 40, 16}, "the 7th Down scrolls"},
-        MoveCase{reset, {{'D', 76}}, {0, 70, 40, 16}, "76 Down reach origin row 70"},
-        MoveCase{reset, {{'D', 79}}, {0, 70, 40, 19}, "79 Down reach map row 89"},
-        MoveCase{reset, {{'D', 80}}, {0, 70, 40, 19}, "an 80th Down changes nothing"},
-        MoveCase{reset, {{'U', 10}}, {0, 0, 40, 0}, "10 Up reach row 0"},
-        MoveCase{reset, {{'U', 11}}, {0, 0, 40, 0}, "an 11th Up changes nothing"},
-        MoveCase{reset, {{'L', 20}}, {0, 0, 20, 10}, "Left moves freely to column 20"},
-        MoveCase{reset, {{'L', 40}}, {0, 0, 0, 10}, "then on to column 0"},
-        MoveCase{reset, {{'R', 87}, {'D', 79}}, {48, 70, 79, 19}, "the corner, map 127, 89"},
-        MoveCase{reset, {{'T', 1}}, {0, 0, 56, 10}, "Tab once"},
-        MoveCase{reset, {{'T', 2}}, {16, 0, 56, 10}, "Tab twice scrolls"},
-        MoveCase{reset, {{'T', 4}}, {48, 0, 56, 10}, "Tab to origin 48"},
-        MoveCase{reset, {{'T', 5}}, {48, 0, 72, 10}, "then the cursor, map 120"},
-        MoveCase{reset, {{'T', 6}}, {48, 0, 79, 10}, "then clamped, map 127"},
-        MoveCase{reset, {{'S', 1}}, {0, 0, 24, 10}, "Shift+Tab to 24"},
-        MoveCase{reset, {{'S', 2}}, {0, 0, 8, 10}, "Shift+Tab to 8"},
-        MoveCase{reset, {{'S', 3}}, {0, 0, 0, 10}, "Shift+Tab clamped at 0"},
-        MoveCase{reset, {{'S', 4}}, {0, 0, 0, 10}, "and again at 0"}),
+        MoveCase{reset, {{right, 20}}, {0, 0, 60, 10}, "20 Right reach column 60"},
+        MoveCase{reset, {{right, 21}}, {1, 0, 60, 10}, "21 Right scroll once, map 61"},
+        MoveCase{reset, {{right, 68}}, {48, 0, 60, 10}, "68 Right reach origin 48"},
+        MoveCase{reset, {{right, 87}}, {48, 0, 79, 10}, "87 Right reach map column 127"},
+        MoveCase{reset, {{right, 88}}, {48, 0, 79, 10}, "an 88th Right changes nothing"},
+        MoveCase{reset, {{down, 6}}, {0, 0, 40, 16}, "6 Down reach row 16"},
+        MoveCase{reset, {{down, 7}}, {0, 1, 40, 16}, "the 7th Down scrolls"},
+        MoveCase{reset, {{down, 76}}, {0, 70, 40, 16}, "76 Down reach origin row 70"},
+        MoveCase{reset, {{down, 79}}, {0, 70, 40, 19}, "79 Down reach map row 89"},
+        MoveCase{reset, {{down, 80}}, {0, 70, 40, 19}, "an 80th Down changes nothing"},
+        MoveCase{reset, {{up, 10}}, {0, 0, 40, 0}, "10 Up reach row 0"},
+        MoveCase{reset, {{up, 11}}, {0, 0, 40, 0}, "an 11th Up changes nothing"},
+        MoveCase{reset, {{left, 20}}, {0, 0, 20, 10}, "Left moves freely to column 20"},
+        MoveCase{reset, {{left, 40}}, {0, 0, 0, 10}, "then on to column 0"},
+        MoveCase{reset, {{right, 87}, {down, 79}}, {48, 70, 79, 19}, "the corner, map 127, 89"},
+        MoveCase{reset, {{tab, 1}}, {0, 0, 56, 10}, "Tab once"},
+        MoveCase{reset, {{tab, 2}}, {16, 0, 56, 10}, "Tab twice scrolls"},
+        MoveCase{reset, {{tab, 4}}, {48, 0, 56, 10}, "Tab to origin 48"},
+        MoveCase{reset, {{tab, 5}}, {48, 0, 72, 10}, "then the cursor, map 120"},
+        MoveCase{reset, {{tab, 6}}, {48, 0, 79, 10}, "then clamped, map 127"},
+        MoveCase{reset, {{shiftTab, 1}}, {0, 0, 24, 10}, "Shift+Tab to 24"},
+        MoveCase{reset, {{shiftTab, 2}}, {0, 0, 8, 10}, "Shift+Tab to 8"},
+        MoveCase{reset, {{shiftTab, 3}}, {0, 0, 0, 10}, "Shift+Tab clamped at 0"},
+        MoveCase{reset, {{shiftTab, 4}}, {0, 0, 0, 10}, "and again at 0"}),
     test_support::caseName<MoveCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     NearTheMargins, WorkedExamples,
     ::testing::Values(
         MoveCase{{40, 0, 56, 10},
-                 {{'T', 1}},
+                 {{tab, 1}},
                  {40, 0, 72, 10},
                  "Tab origin 40 moves the cursor, map 112"},
-        MoveCase{{40, 0, 56, 10}, {{'T', 2}}, {40, 0, 79, 10}, "second Tab clamps, map 119"},
-        MoveCase{{33, 0, 56, 10}, {{'T', 1}}, {33, 0, 72, 10}, "Tab origin 33 moves the cursor"},
-        MoveCase{{32, 0, 56, 10}, {{'T', 1}}, {48, 0, 56, 10}, "Tab origin 32 scrolls"},
-        MoveCase{{10, 0, 24, 10}, {{'S', 1}}, {10, 0, 8, 10}, "Shift+Tab origin 10, map 18"},
-        MoveCase{{10, 0, 24, 10}, {{'S', 1}, {'L', 1}}, {9, 0, 8, 10}, "then Left scrolls, map 17"},
+        MoveCase{{40, 0, 56, 10}, {{tab, 2}}, {40, 0, 79, 10}, "second Tab clamps, map 119"},
+        MoveCase{{33, 0, 56, 10}, {{tab, 1}}, {33, 0, 72, 10}, "Tab origin 33 moves the cursor"},
+        MoveCase{{32, 0, 56, 10}, {{tab, 1}}, {48, 0, 56, 10}, "Tab origin 32 scrolls"},
+        MoveCase{{10, 0, 24, 10}, {{shiftTab, 1}}, {10, 0, 8, 10}, "Shift+Tab origin 10, map 18"},
         MoveCase{{10, 0, 24, 10},
-                 {{'S', 1}, {'L', 1}, {'R', 1}},
+                 {{shiftTab, 1}, {left, 1}},
+                 {9, 0, 8, 10},
+                 "then Left scrolls, map 17"},
+        MoveCase{{10, 0, 24, 10},
+                 {{shiftTab, 1}, {left, 1}, {right, 1}},
                  {10, 0, 8, 10},
                  "then Right scrolls too"},
-        MoveCase{{0, 60, 40, 10}, {{'N', 1}}, {0, 68, 40, 10}, "PgDn origin 60, map 78"},
+        MoveCase{{0, 60, 40, 10}, {{pgDn, 1}}, {0, 68, 40, 10}, "PgDn origin 60, map 78"},
         MoveCase{
-            {0, 60, 40, 10}, {{'N', 2}}, {0, 68, 40, 18}, "second PgDn moves the cursor, map 86"},
-        MoveCase{{0, 60, 40, 10}, {{'N', 3}}, {0, 68, 40, 19}, "third PgDn clamps, map 87"},
-        MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 1}}, {0, 69, 40, 19}, "Down scrolls, map 88"},
-        MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 2}}, {0, 70, 40, 19}, "Down scrolls, map 89"},
-        MoveCase{{0, 60, 40, 10}, {{'N', 3}, {'D', 3}}, {0, 70, 40, 19}, "Down changes nothing"},
-        MoveCase{{0, 5, 40, 10}, {{'P', 1}}, {0, 5, 40, 2}, "PgUp origin 5, map 7"},
+            {0, 60, 40, 10}, {{pgDn, 2}}, {0, 68, 40, 18}, "second PgDn moves the cursor, map 86"},
+        MoveCase{{0, 60, 40, 10}, {{pgDn, 3}}, {0, 68, 40, 19}, "third PgDn clamps, map 87"},
+        MoveCase{{0, 60, 40, 10}, {{pgDn, 3}, {down, 1}}, {0, 69, 40, 19}, "Down scrolls, map 88"},
+        MoveCase{{0, 60, 40, 10}, {{pgDn, 3}, {down, 2}}, {0, 70, 40, 19}, "Down scrolls, map 89"},
+        MoveCase{{0, 60, 40, 10}, {{pgDn, 3}, {down, 3}}, {0, 70, 40, 19}, "Down changes nothing"},
+        MoveCase{{0, 5, 40, 10}, {{pgUp, 1}}, {0, 5, 40, 2}, "PgUp origin 5, map 7"},
         MoveCase{{0, 5, 40, 10},
-                 {{'P', 1}, {'D', 1}},
+                 {{pgUp, 1}, {down, 1}},
                  {0, 6, 40, 2},
                  "Down in the top margin scrolls, map 8"},
-        MoveCase{
-            {0, 5, 40, 10}, {{'P', 1}, {'D', 1}, {'P', 1}}, {0, 6, 40, 0}, "PgUp clamps, map 6"}),
+        MoveCase{{0, 5, 40, 10},
+                 {{pgUp, 1}, {down, 1}, {pgUp, 1}},
+                 {0, 6, 40, 0},
+                 "PgUp clamps, map 6"}),
     test_support::caseName<MoveCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     AwayFromTheMarginsEdge, WorkedExamples,
     ::testing::Values(
         MoveCase{
-            {40, 0, 50, 10}, {{'T', 1}}, {40, 0, 66, 10}, "Tab into the right margin, map 106"},
+            {40, 0, 50, 10}, {{tab, 1}}, {40, 0, 66, 10}, "Tab into the right margin, map 106"},
         MoveCase{{40, 0, 50, 10},
-                 {{'T', 1}, {'L', 40}},
+                 {{tab, 1}, {left, 40}},
                  {0, 0, 66, 10},
                  "40 Left scroll to origin 0, map 66"},
         MoveCase{{40, 0, 50, 10},
-                 {{'T', 1}, {'L', 41}},
+                 {{tab, 1}, {left, 41}},
                  {0, 0, 65, 10},
                  "the 41st Left moves the cursor"},
-        MoveCase{{40, 0, 50, 10}, {{'T', 1}, {'L', 43}}, {0, 0, 63, 10}, "and so do further Left"},
-        MoveCase{
-            {5, 0, 30, 10}, {{'S', 1}}, {5, 0, 14, 10}, "Shift+Tab into the left margin, map 19"},
+        MoveCase{{40, 0, 50, 10}, {{tab, 1}, {left, 43}}, {0, 0, 63, 10}, "and so do further Left"},
         MoveCase{{5, 0, 30, 10},
-                 {{'S', 1}, {'R', 43}},
+                 {{shiftTab, 1}},
+                 {5, 0, 14, 10},
+                 "Shift+Tab into the left margin, map 19"},
+        MoveCase{{5, 0, 30, 10},
+                 {{shiftTab, 1}, {right, 43}},
                  {48, 0, 14, 10},
                  "43 Right scroll to 48, map 62"},
         MoveCase{{5, 0, 30, 10},
-                 {{'S', 1}, {'R', 44}},
+                 {{shiftTab, 1}, {right, 44}},
                  {48, 0, 15, 10},
                  "the next Right moves the cursor, map 63"},
-        MoveCase{{5, 0, 14, 10}, {{'S', 1}}, {5, 0, 0, 10}, "Shift+Tab clamps, map 5"},
-        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}}, {16, 0, 0, 10}, "11 Right scroll to 16"},
+        MoveCase{{5, 0, 14, 10}, {{shiftTab, 1}}, {5, 0, 0, 10}, "Shift+Tab clamps, map 5"},
+        MoveCase{
+            {5, 0, 14, 10}, {{shiftTab, 1}, {right, 11}}, {16, 0, 0, 10}, "11 Right scroll to 16"},
         MoveCase{{5, 0, 14, 10},
-                 {{'S', 1}, {'R', 11}, {'T', 1}},
+                 {{shiftTab, 1}, {right, 11}, {tab, 1}},
                  {32, 0, 0, 10},
                  "Tab in the left margin scrolls"},
-        MoveCase{{5, 0, 14, 10}, {{'S', 1}, {'R', 11}, {'T', 2}}, {48, 0, 0, 10}, "and again"},
+        MoveCase{
+            {5, 0, 14, 10}, {{shiftTab, 1}, {right, 11}, {tab, 2}}, {48, 0, 0, 10}, "and again"},
         MoveCase{{5, 0, 14, 10},
-                 {{'S', 1}, {'R', 11}, {'T', 3}},
+                 {{shiftTab, 1}, {right, 11}, {tab, 3}},
                  {48, 0, 16, 10},
                  "the third moves the cursor, map 64"},
         MoveCase{{0, 5, 40, 10},
-                 {{'P', 1}, {'D', 65}},
+                 {{pgUp, 1}, {down, 65}},
                  {0, 70, 40, 2},
                  "65 Down in the top margin, map 72"},
         MoveCase{{0, 5, 40, 10},
-                 {{'P', 1}, {'D', 66}},
+                 {{pgUp, 1}, {down, 66}},
                  {0, 70, 40, 3},
                  "the next Down moves the cursor, map 73"},
         MoveCase{
-            {0, 65, 40, 10}, {{'N', 1}}, {0, 65, 40, 18}, "PgDn into the bottom margin, map 83"},
+            {0, 65, 40, 10}, {{pgDn, 1}}, {0, 65, 40, 18}, "PgDn into the bottom margin, map 83"},
         MoveCase{{0, 65, 40, 10},
-                 {{'N', 1}, {'U', 65}},
+                 {{pgDn, 1}, {up, 65}},
                  {0, 0, 40, 18},
                  "65 Up scroll to row 0, map 18"},
         MoveCase{{0, 65, 40, 10},
-                 {{'N', 1}, {'U', 66}},
+                 {{pgDn, 1}, {up, 66}},
                  {0, 0, 40, 17},
                  "the next Up moves the cursor"}),
     test_support::caseName<MoveCase>);
@@ -186,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 // From random valid views, random key sequences keep every invariant of the view.
 TEST(MoveCursorProperty, RandomSequencesKeepTheViewInRangeAndMoveByTheStep) {
   std::mt19937 random(20261215);
-  const char keys[] = {'R', 'L', 'U', 'D', 'T', 'S', 'N', 'P'};
+  const MoveKey keys[] = {right, left, up, down, tab, shiftTab, pgDn, pgUp};
   long moves = 0;
   for (int sequence = 0; sequence < 12000; ++sequence) {
     MapView& v = viewer.mapView;
