@@ -1,0 +1,53 @@
+// The table of export formats: every name, extension and message comes from its rows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export.h"
+
+namespace {
+
+TEST(ExportFormats, EachRowIsFoundByItsNameAndByItsExtension) {
+  ASSERT_GT(exportFormatCount, 0);
+  for (int i = 0; i < exportFormatCount; ++i) {
+    const ExportFormatInfo& row = exportFormats[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(formatInfo(row.format), &row);
+    EXPECT_EQ(formatNamed(row.name), row.format);
+    EXPECT_EQ(formatOfName((std::string("maps/level.") + row.name).c_str()), row.format);
+    EXPECT_NE(row.write, nullptr);
+  }
+}
+
+TEST(ExportFormats, NamesOutsideTheTableAreNone) {
+  EXPECT_EQ(formatNamed("gif"), ExportFormat::none);
+  EXPECT_EQ(formatNamed(""), ExportFormat::none);
+  EXPECT_EQ(formatNamed("PNG"), ExportFormat::none) << "names are exact";
+  EXPECT_EQ(formatOfName("map"), ExportFormat::none);
+  EXPECT_EQ(formatOfName("maps.png/level"), ExportFormat::none) << "a dot in a folder's name";
+  EXPECT_EQ(formatInfo(ExportFormat::none), nullptr);
+}
+
+TEST(ExportFormats, ListsNameEveryRowInOrder) {
+  char names[256];
+  char extensions[256];
+  listFormats("", names, sizeof names);
+  listFormats(".", extensions, sizeof extensions);
+  std::string expectedNames;
+  std::string expectedExtensions;
+  for (int i = 0; i < exportFormatCount; ++i) {
+    const char* separator = i == 0 ? "" : (i + 1 == exportFormatCount ? " or " : ", ");
+    expectedNames += std::string(separator) + exportFormats[i].name;
+    expectedExtensions += std::string(separator) + "." + exportFormats[i].name;
+  }
+  EXPECT_EQ(names, expectedNames);
+  EXPECT_EQ(extensions, expectedExtensions);
+}
+
+TEST(ExportFormats, AListThatDoesNotFitIsCutNotOverrun) {
+  char small[6] = "xxxxx";
+  listFormats(".", small, sizeof small);
+  EXPECT_EQ(std::string(small).size(), 5u);
+}
+
+}  // namespace
