@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "command_line.h"
 
 namespace {
 
 struct ArgumentsCase {
-  const char* name;
+  const char* what;
   std::vector<const char*> arguments;  // behind the program's name
   CommandLine expected;
   const char* hint;  // on misuse
@@ -65,9 +66,7 @@ TEST_P(Arguments, AskForTheRightThing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Arguments, testing::ValuesIn(argumentsCases),
-                         [](const testing::TestParamInfo<ArgumentsCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<ArgumentsCase>);
 
 TEST(Usage, FitsEightyColumnsAndNamesBothOptions) {
   std::string text = usageText;

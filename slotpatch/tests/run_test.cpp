@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_platform.h"
 #include "slotpatch.h"
 
@@ -35,7 +36,7 @@ class Run : public testing::Test {
 };
 
 struct NameCase {
-  const char* name;
+  const char* what;
   std::string keys;
   std::string fileName;
 };
@@ -83,9 +84,7 @@ TEST_P(SaveFileName, IsBuiltFromTheTypedLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SaveFileName, testing::ValuesIn(nameCases),
-                         [](const testing::TestParamInfo<NameCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<NameCase>);
 
 TEST_F(Run, NormalEndPatchesShowsClosingTextAndPausesTenSeconds) {
   fake::state.keys = "1\r";
