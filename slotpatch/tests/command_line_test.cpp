@@ -1,6 +1,7 @@
 // The command line: what each list of arguments asks for, and the hint on misuse.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,38 @@ TEST(Usage, FitsEightyColumnsAndNamesBothOptions) {
   }
   EXPECT_NE(text.find("--help"), std::string::npos);
   EXPECT_NE(text.find("--version"), std::string::npos);
+}
+
+// Reads back what was written to a temporary stream.
+std::string contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(PrintText, WritesTheTextAndSaysNothingElse) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(printText(out, err, usageText), 0);
+  EXPECT_EQ(contents(out), usageText);
+  EXPECT_EQ(contents(err), "");
+  std::fclose(out);
+  std::fclose(err);
+}
+
+// The text fits the stream's buffer: only the flush finds the disk full.
+TEST(PrintText, NamesAWriteErrorWithStatusOne) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(printText(full, err, "slotpatch 1.0.0\n"), 1);
+  EXPECT_EQ(contents(err), "slotpatch: write error: No space left on device\n");
+  std::fclose(full);
+  std::fclose(err);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -257,6 +259,29 @@ TEST_F(PosixFiles, OnlyRegularFilesAreCaseMatched) {
   ASSERT_EQ(mkfifo((dir / "SAVED1.ck1").c_str(), 0666), 0);
   writeFile(dir / "Saved1.ck1", {7});
   EXPECT_EQ(firstByteOf("saved1.ck1"), 7);
+}
+
+// Under a Turkish locale the C library's case folding takes I to a dotless i; DOS names fold
+// the ASCII letters only. The locale is compiled into the test's folder and used in a child.
+TEST_F(PosixFiles, CaseMatchFoldsAsciiWhateverTheLocale) {
+  fs::path locales = dir / "locales";
+  fs::create_directory(locales);
+  std::string make =
+      "localedef -i tr_TR -f UTF-8 '" + (locales / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Turkish locale could be made";
+  writeFile(dir / "SAVEDI.CK1", {7});
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("LOCPATH", locales.c_str(), 1);
+    if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) _exit(77);
+    if (std::towlower(L'I') != 0x131) _exit(77);  // not the Turkish folding after all
+    _exit(firstByteOf("savedi.ck1") == 7 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the Turkish locale could not be set";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 struct ClosedCase {
