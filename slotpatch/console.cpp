@@ -63,13 +63,13 @@ void emitLineEnd() {
   emit("^C", 2);
   emitLineEnd();
   flushOut();
-  restoreTerminal();
+  setModes(Modes::original);
   std::exit(255);
 }
 
 // No line: nothing is written to a terminal that has gone.
 [[noreturn]] void hungUpEnd() {
-  restoreTerminal();
+  setModes(Modes::original);
   std::exit(hungUpStatus);
 }
 
@@ -77,6 +77,7 @@ void emitLineEnd() {
   emitLineEnd();
   flushOut();
   writeAll(STDERR_FILENO, noInputMessage, sizeof noInputMessage - 1);
+  setModes(Modes::original);
   std::exit(noInputStatus);
 }
 
@@ -229,29 +230,7 @@ void findTerminfo() {
 
 }  // namespace
 
-Console console{-1,
-                -1,
-                false,
-                {},
-                {},
-                {},
-                nullptr,
-                nullptr,
-                nullptr,
-                reinterpret_cast<iconv_t>(-1),
-                {defaultRows, defaultCols, 1, 1, 1, {}, 0},
-                {},
-                0,
-                {},
-                0,
-                {},
-                0,
-                {},
-                {},
-                0,
-                static_cast<int>(Modes::original),
-                0,
-                0};
+Console console;  // set up by consoleOpen, which runs first
 
 void writeAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -302,6 +281,7 @@ void consoleOpen() {
   console.raw.c_cc[VMIN] = 1;
   console.raw.c_cc[VTIME] = 0;
   findTerminfo();
+  echoStart(console.geometry, defaultRows, defaultCols);
   findSize();
   char encoding[64];
   std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));

@@ -44,7 +44,10 @@ extern Console console;
 
 // console.cpp
 void writeAll(int fd, const char* bytes, std::size_t size);  // as far as the descriptor takes it
+// The original modes, where the program stops or ends by a signal; the modes a continued program
+// takes back stay as they were.
 void restoreTerminal();
+// The modes from now on; Modes::original on the way out, so that no continuation undoes it.
 void setModes(Modes modes);
 void flushOut();
 void actOnBreak();  // a pending user break ends the program

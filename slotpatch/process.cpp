@@ -41,7 +41,7 @@ void writeReport(const char* text) {
 void exitProgram(int status) {
   actOnBreak();
   flushOut();
-  restoreTerminal();
+  setModes(Modes::original);
   std::exit(status);
 }
 
