@@ -246,12 +246,18 @@ void restoreTerminal() {
   if (console.haveModes) tcsetattr(console.inFd, TCSANOW, &console.original);
 }
 
+const termios& modesOf(Modes modes) {
+  switch (modes) {
+    case Modes::quiet: return console.quiet;
+    case Modes::raw: return console.raw;
+    case Modes::original: break;
+  }
+  return console.original;
+}
+
 void setModes(Modes modes) {
   console.activeModes = static_cast<int>(modes);
-  const termios& wanted = modes == Modes::raw     ? console.raw
-                          : modes == Modes::quiet ? console.quiet
-                                                  : console.original;
-  if (console.haveModes) tcsetattr(console.inFd, TCSANOW, &wanted);
+  if (console.haveModes) tcsetattr(console.inFd, TCSANOW, &modesOf(modes));
 }
 
 void flushOut() {

@@ -33,11 +33,11 @@ struct Console {
   LineEditor editor;
   char out[4096];  // output gathered and written at once
   int outSize;
-  // Set by the signal handlers.
+  // Shared with the signal handlers. redrawRequested: the screen changed under the line (a
+  // resize, a stop).
   volatile std::sig_atomic_t activeModes;  // a Modes, taken back after a stop
   volatile std::sig_atomic_t breakRequested;
-  volatile std::sig_atomic_t
-      redrawRequested;  // the screen changed under the line: a resize, a stop
+  volatile std::sig_atomic_t redrawRequested;
 };
 
 extern Console console;
@@ -45,8 +45,9 @@ extern Console console;
 // console.cpp
 void writeAll(int fd, const char* bytes, std::size_t size);  // as far as the descriptor takes it
 // The original modes, where the program stops or ends by a signal; the modes a continued program
-// takes back stay as they were.
+// takes back stay as they were. Safe in a signal handler.
 void restoreTerminal();
+const termios& modesOf(Modes modes);
 // The modes from now on; Modes::original on the way out, so that no continuation undoes it.
 void setModes(Modes modes);
 void flushOut();

@@ -10,15 +10,6 @@
 
 namespace {
 
-const termios& modesOf(int modes) {
-  switch (static_cast<Modes>(modes)) {
-    case Modes::quiet: return console.quiet;
-    case Modes::raw: return console.raw;
-    case Modes::original: break;
-  }
-  return console.original;
-}
-
 void onInterrupt(int) {
   console.breakRequested = 1;
 }
@@ -42,7 +33,7 @@ void handle(int signal, void (*handler)(int), int flags) {
 void onContinue(int) {
   int savedErrno = errno;
   if (console.haveModes) {
-    tcsetattr(console.inFd, TCSANOW, &modesOf(console.activeModes));
+    tcsetattr(console.inFd, TCSANOW, &modesOf(static_cast<Modes>(console.activeModes)));
     console.redrawRequested = 1;
   }
   errno = savedErrno;
