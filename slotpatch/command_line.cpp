@@ -1,6 +1,8 @@
-// The command line as GNU programs read it: --help, --version, "--" ending the options.
+// The command line as GNU programs read it: --help, --version, "--" ending the options; their
+// text and its write error.
 #include "command_line.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -23,4 +25,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, char* hint, std:
     }
   }
   return asked;
+}
+
+int printText(std::FILE* out, std::FILE* err, const char* text) {
+  errno = 0;
+  if (std::fputs(text, out) >= 0 && std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
+  int code = errno;
+  std::fprintf(err, "slotpatch: write error%s%s\n", code != 0 ? ": " : "",
+               code != 0 ? std::strerror(code) : "");
+  return 1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 enum class CommandLine { run, help, version, misuse };
 
@@ -17,3 +18,6 @@ constexpr char usageText[] =
 
 // On misuse, hint holds the one line for standard error, line end included.
 CommandLine parseCommandLine(int argc, const char* const* argv, char* hint, std::size_t hintSize);
+// Writes the text of --help or --version and gives the exit status: as GNU programs do, output that
+// could not be written (a full disk, a closed stream) is named on err with status 1.
+int printText(std::FILE* out, std::FILE* err, const char* text);

@@ -8,8 +8,9 @@
 int main(int argc, char** argv) {
   char hint[512];
   switch (parseCommandLine(argc, argv, hint, sizeof hint)) {
-    case CommandLine::help: return std::fputs(usageText, stdout) < 0 ? 1 : 0;
-    case CommandLine::version: return std::printf("slotpatch %s\n", SLOTPATCH_VERSION) < 0 ? 1 : 0;
+    case CommandLine::help: return printText(stdout, stderr, usageText);
+    case CommandLine::version:
+      return printText(stdout, stderr, "slotpatch " SLOTPATCH_VERSION "\n");
     case CommandLine::misuse: std::fputs(hint, stderr); return 2;
     case CommandLine::run: break;
   }

@@ -1,11 +1,12 @@
 // What slotpatch needs from the system: the console, a pause, the save file's steps, standard
-// output, exit. The program links console.cpp and save_file.cpp; the unit tests link a fake.
+// output, exit. The program links the real one (console.cpp, signals.cpp, process.cpp and
+// save_file.cpp); the unit tests link a fake.
 #pragma once
 
 namespace platform {
 
-// console.cpp: the terminal, the user break and the other signals, the pause, standard output
-// and the program's end.
+// console.cpp, signals.cpp, process.cpp: the terminal, the user break and the other signals, the
+// pause, standard output and the program's end.
 
 // Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no file opened later
 // can take one of them. Called first.
@@ -17,7 +18,8 @@ void consoleOpen();
 void consoleClear();
 void consoleWrite(const char* text);  // code page 437 text, no line end
 void consoleEndLine();
-// Reads one edited line with echo; gives its bytes as typed, NUL-terminated.
+// Reads one edited line with echo; gives its bytes as typed, NUL-terminated. Without a line it
+// ends the program: Ctrl-C, a hang-up, an input that ends at once (see read_loop.h).
 int consoleReadLine(char* line, int capacity);
 
 // Does not read the keyboard; a user break meanwhile waits for the end.

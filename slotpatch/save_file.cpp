@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ascii_case.h"
 #include "platform.h"
 
 namespace {
@@ -47,7 +48,7 @@ int matchName(const char* name, char (&path)[PATH_MAX + NAME_MAX + 2], struct st
   char match[NAME_MAX + 1] = "";
   while (const dirent* entry = readdir(dir)) {
     struct stat candidate {};
-    if (strcasecmp(entry->d_name, base) == 0 &&
+    if (sameIgnoringAsciiCase(entry->d_name, base) &&
         (match[0] == '\0' || std::strcmp(entry->d_name, match) < 0) &&
         fstatat(dirfd(dir), entry->d_name, &candidate, 0) == 0 && S_ISREG(candidate.st_mode)) {
       std::snprintf(match, sizeof match, "%s", entry->d_name);

@@ -1,15 +1,17 @@
 // The command line: what each list of arguments asks for, and the hint on misuse.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "command_line.h"
 
 namespace {
 
 struct ArgumentsCase {
-  const char* name;
+  const char* what;
   std::vector<const char*> arguments;  // behind the program's name
   CommandLine expected;
   const char* hint;  // on misuse
@@ -65,9 +67,7 @@ TEST_P(Arguments, AskForTheRightThing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Arguments, testing::ValuesIn(argumentsCases),
-                         [](const testing::TestParamInfo<ArgumentsCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<ArgumentsCase>);
 
 TEST(Usage, FitsEightyColumnsAndNamesBothOptions) {
   std::string text = usageText;
@@ -78,6 +78,38 @@ TEST(Usage, FitsEightyColumnsAndNamesBothOptions) {
   }
   EXPECT_NE(text.find("--help"), std::string::npos);
   EXPECT_NE(text.find("--version"), std::string::npos);
+}
+
+// Reads back what was written to a temporary stream.
+std::string contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(PrintText, WritesTheTextAndSaysNothingElse) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(printText(out, err, usageText), 0);
+  EXPECT_EQ(contents(out), usageText);
+  EXPECT_EQ(contents(err), "");
+  std::fclose(out);
+  std::fclose(err);
+}
+
+// The text fits the stream's buffer: only the flush finds the disk full.
+TEST(PrintText, NamesAWriteErrorWithStatusOne) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(printText(full, err, "slotpatch 1.0.0\n"), 1);
+  EXPECT_EQ(contents(err), "slotpatch: write error: No space left on device\n");
+  std::fclose(full);
+  std::fclose(err);
 }
 
 }  // namespace

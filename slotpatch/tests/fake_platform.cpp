@@ -6,6 +6,7 @@
 
 #include "line_editor.h"
 #include "platform.h"
+#include "read_loop.h"
 #include "slotpatch.h"
 
 namespace fake {
@@ -39,6 +40,22 @@ namespace {
 
 void actOnBreak() {
   if (state.breakRequested) userBreak();
+}
+
+KeyRead readKey(bool awaitingSequence, unsigned char& byte) {
+  if (state.nextKey < state.keys.size()) {
+    byte = static_cast<unsigned char>(state.keys[state.nextKey++]);
+    return KeyRead::byte;
+  }
+  if (awaitingSequence) return KeyRead::quiet;
+  return state.hangUpAtEnd ? KeyRead::hungUp : KeyRead::ended;
+}
+
+// The screen as a text: an erased character leaves it, Enter is added by the caller.
+void show(const LineEvent& event) {
+  state.screen.erase(state.screen.size() - static_cast<std::size_t>(event.eraseBytes));
+  state.screen.append(state.editor.line + state.editor.size - event.echoBytes,
+                      static_cast<std::size_t>(event.echoBytes));
 }
 
 // Logs the step and gives the injected failure's code when this is the failing call.
@@ -78,26 +95,19 @@ void consoleEndLine() {
 
 int consoleReadLine(char* line, int capacity) {
   fake::actOnBreak();
-  LineEditor editor;
-  lineEditorReset(editor);
-  for (;;) {
-    LineEvent event{};
-    if (state.nextKey < state.keys.size())
-      event = lineEditorFeed(editor, static_cast<unsigned char>(state.keys[state.nextKey++]));
-    else if (lineEditorAwaitsSequence(editor))
-      event = lineEditorIdle(editor);
-    else
-      event = lineEditorFeed(editor, '\r');
-    state.screen.erase(state.screen.size() - static_cast<std::size_t>(event.eraseBytes));
-    state.screen.append(editor.line + editor.size - event.echoBytes,
-                        static_cast<std::size_t>(event.echoBytes));
-    if (event.userBreak) fake::userBreak();
-    if (event.enter) break;
+  switch (readEditedLine(state.editor, Keyboard{fake::readKey, fake::show})) {
+    case LineEnd::enter: break;
+    case LineEnd::userBreak: fake::userBreak();
+    case LineEnd::hungUp: throw fake::Exit{hungUpStatus};
+    case LineEnd::noInput:
+      state.screen += "\r\n";
+      state.errors += noInputMessage;
+      throw fake::Exit{noInputStatus};
   }
   state.screen += "\r\n";
   state.breakRequested = state.breakAfterLine;
-  int size = editor.size < capacity - 1 ? editor.size : capacity - 1;
-  std::memcpy(line, editor.line, static_cast<std::size_t>(size));
+  int size = state.editor.size < capacity - 1 ? state.editor.size : capacity - 1;
+  std::memcpy(line, state.editor.line, static_cast<std::size_t>(size));
   line[size] = '\0';
   return size;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "line_editor.h"
+
 namespace fake {
 
 enum class Step { openExisting, readByte, close, openForWriting, writeByte };
@@ -21,11 +23,14 @@ struct LoggedStep {
 };
 
 struct State {
-  std::string keys;  // what the user types; once used up, the line ends
+  std::string keys;  // what the user types; once used up, the input ends (as a file does)
   std::size_t nextKey;
+  bool hangUpAtEnd;  // the keys come from a terminal that hangs up once they are used up
+  LineEditor editor;
   std::string screen;  // what the screen shows since the last clear, line ends as "\r\n"
   int clears;
   std::string report;  // standard output
+  std::string errors;  // standard error
   std::vector<int> pauses;
   std::map<std::string, std::vector<unsigned char>> files;
   std::vector<LoggedStep> steps;

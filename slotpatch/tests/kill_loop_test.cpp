@@ -18,10 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "temp_folder.h"
 
 namespace {
@@ -29,11 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(__x86_64__)
-
-std::vector<unsigned char> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeFile(const fs::path& path, const std::vector<unsigned char>& data) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -130,7 +125,8 @@ TEST(KillLoop, SaveFileIsOldOrPatchedAfterAKillAtAnyPoint) {
     writeFile(dir / "saved1.ck1", old);
     Trial trial = runKilledAt(dir, killAt);
     ++trials;
-    std::vector<unsigned char> after = readFile(dir / "saved1.ck1");
+    std::vector<unsigned char> after =
+        test_support::fileContents<std::vector<unsigned char>>(dir / "saved1.ck1");
     if (after == old)
       ++oldSeen;
     else if (after == patched)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "case_name.h"
 #include "line_editor.h"
 
 namespace {
@@ -44,7 +45,7 @@ Outcome edit(const std::string& keys, bool idleAtEnd = false) {
 }
 
 struct EditCase {
-  const char* name;
+  const char* what;
   std::string keys;
   std::string line;
   std::string echo;
@@ -122,9 +123,7 @@ TEST_P(LineEditorCase, GivesLineAndEcho) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditorCase, testing::ValuesIn(editCases),
-                         [](const testing::TestParamInfo<EditCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<EditCase>);
 
 TEST(LineEditor, HoldsAtMost126Characters) {
   std::string keys(130, '7');

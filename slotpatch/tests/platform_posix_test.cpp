@@ -10,15 +10,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "case_name.h"
+#include "file_contents.h"
 #include "platform.h"
 #include "temp_folder.h"
 
@@ -35,11 +37,6 @@ std::vector<unsigned char> bytes(std::size_t size, unsigned char seed) {
 void writeFile(const fs::path& path, const std::vector<unsigned char>& data) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-std::vector<unsigned char> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
 // The record the patcher would write: the first 92 bytes with offsets 50 and 52 set.
@@ -82,7 +79,7 @@ class PosixFiles : public testing::Test {
 };
 
 struct MatchCase {
-  const char* name;
+  const char* what;
   std::vector<std::string> files;  // each holds its index as its one byte
   const char* asked;
   int expected;  // index of the file opened, or the error negated
@@ -114,9 +111,7 @@ TEST_P(NameMatching, OpensTheRightFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameMatching, testing::ValuesIn(matchCases),
-                         [](const testing::TestParamInfo<MatchCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<MatchCase>);
 
 TEST_F(PosixFiles, ReadOnlyFileIsRefusedEvenToRoot) {
   writeFile(dir / "saved1.ck1", bytes(92, 1));
@@ -157,8 +152,8 @@ TEST_F(PosixFiles, WriteBackKeepsTailPermissionsOwnerAndLinks) {
   std::vector<unsigned char> expected = old;
   expected[50] = 255;
   expected[52] = 255;
-  EXPECT_EQ(readFile(save), expected);
-  EXPECT_EQ(readFile(dir / "hardlink.ck1"), expected);
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(save), expected);
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "hardlink.ck1"), expected);
   EXPECT_TRUE(fs::is_symlink(dir / "saved2.ck1"));
   struct stat after {};
   ASSERT_EQ(stat(save.c_str(), &after), 0);
@@ -172,13 +167,15 @@ TEST_F(PosixFiles, WriteBackKeepsTailPermissionsOwnerAndLinks) {
 TEST_F(PosixFiles, WriteBackGoesToTheCaseMatchedFile) {
   writeFile(dir / "SAVED1.CK1", bytes(92, 3));
   ASSERT_EQ(writeBack("saved1.ck1", patchedRecord(bytes(92, 3))), 0);
-  EXPECT_EQ(readFile(dir / "SAVED1.CK1"), patchedRecord(bytes(92, 3)));
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "SAVED1.CK1"),
+            patchedRecord(bytes(92, 3)));
   EXPECT_FALSE(fs::exists(dir / "saved1.ck1"));
 }
 
 TEST_F(PosixFiles, WriteBackCreatesAFileThatHasGone) {
   ASSERT_EQ(writeBack("saved1.ck1", patchedRecord(bytes(92, 3))), 0);
-  EXPECT_EQ(readFile(dir / "saved1.ck1"), patchedRecord(bytes(92, 3)));
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "saved1.ck1"),
+            patchedRecord(bytes(92, 3)));
 }
 
 // Runs the write-back in a child whose file size limit cuts or refuses the write.
@@ -201,18 +198,18 @@ TEST_F(PosixFiles, ShortWriteLeavesTheOldRecord) {
   writeFile(dir / "saved1.ck1", old);
   // 51 bytes would take offset 50 but not offset 52: the old bytes must come back.
   EXPECT_EQ(writeBackUnderSizeLimit(51, patchedRecord(old)), 200 - platform::shortWrite);
-  EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "saved1.ck1"), old);
 }
 
 TEST_F(PosixFiles, RefusedWriteLeavesTheOldRecord) {
   std::vector<unsigned char> old = bytes(300, 9);
   writeFile(dir / "saved1.ck1", old);
   EXPECT_EQ(writeBackUnderSizeLimit(0, patchedRecord(old)), EFBIG);
-  EXPECT_EQ(readFile(dir / "saved1.ck1"), old);
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "saved1.ck1"), old);
 }
 
 struct KindCase {
-  const char* name;
+  const char* what;
   void (*make)(const fs::path& path);
   int expected;
 };
@@ -224,11 +221,27 @@ const KindCase kindCases[] = {
     {"Device", [](const fs::path& path) { fs::create_symlink("/dev/full", path); }, EACCES},
 };
 
-class NotARegularFile : public PosixFiles,
-                        public testing::WithParamInterface<std::tuple<KindCase, bool>> {};
+// Each kind for each of the two opens.
+struct KindOpenCase {
+  std::string what;
+  KindCase kind;
+  bool forWriting;
+};
+
+std::vector<KindOpenCase> kindOpenCases() {
+  std::vector<KindOpenCase> cases;
+  for (const KindCase& kind : kindCases)
+    for (bool forWriting : {false, true})
+      cases.push_back(KindOpenCase{
+          std::string(kind.what) + (forWriting ? "ForWriting" : "Existing"), kind, forWriting});
+  return cases;
+}
+
+class NotARegularFile : public PosixFiles, public testing::WithParamInterface<KindOpenCase> {};
 
 TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
-  const auto& [kind, forWriting] = GetParam();
+  const KindCase& kind = GetParam().kind;
+  bool forWriting = GetParam().forWriting;
   fs::path path = dir / "saved1.ck1";
   kind.make(path);
   fs::file_type type = fs::symlink_status(path).type();
@@ -238,12 +251,8 @@ TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
   EXPECT_EQ(fs::symlink_status(path).type(), type);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
-                         testing::Combine(testing::ValuesIn(kindCases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<KindCase, bool>>& testCase) {
-                           return std::string(std::get<0>(testCase.param).name) +
-                                  (std::get<1>(testCase.param) ? "ForWriting" : "Existing");
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile, testing::ValuesIn(kindOpenCases()),
+                         test_support::caseName<KindOpenCase>);
 
 TEST_F(PosixFiles, OnlyRegularFilesAreCaseMatched) {
   fs::create_directory(dir / "SAVED1.CK1");
@@ -252,8 +261,31 @@ TEST_F(PosixFiles, OnlyRegularFilesAreCaseMatched) {
   EXPECT_EQ(firstByteOf("saved1.ck1"), 7);
 }
 
+// Under a Turkish locale the C library's case folding takes I to a dotless i; DOS names fold
+// the ASCII letters only. The locale is compiled into the test's folder and used in a child.
+TEST_F(PosixFiles, CaseMatchFoldsAsciiWhateverTheLocale) {
+  fs::path locales = dir / "locales";
+  fs::create_directory(locales);
+  std::string make =
+      "localedef -i tr_TR -f UTF-8 '" + (locales / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Turkish locale could be made";
+  writeFile(dir / "SAVEDI.CK1", {7});
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("LOCPATH", locales.c_str(), 1);
+    if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) _exit(77);
+    if (std::towlower(L'I') != 0x131) _exit(77);  // not the Turkish folding after all
+    _exit(firstByteOf("savedi.ck1") == 7 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the Turkish locale could not be set";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 struct ClosedCase {
-  const char* name;
+  const char* what;
   std::vector<int> closed;
 };
 
@@ -283,8 +315,6 @@ TEST_P(ClosedStandardDescriptors, AreOpenedOnDevNullFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closed, ClosedStandardDescriptors, testing::ValuesIn(closedCases),
-                         [](const testing::TestParamInfo<ClosedCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<ClosedCase>);
 
 }  // namespace

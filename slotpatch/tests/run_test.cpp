@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_platform.h"
 #include "slotpatch.h"
 
@@ -35,7 +36,7 @@ class Run : public testing::Test {
 };
 
 struct NameCase {
-  const char* name;
+  const char* what;
   std::string keys;
   std::string fileName;
 };
@@ -67,6 +68,7 @@ const NameCase nameCases[] = {
      "12\x7F"
      "3\x1B[D\r",
      "saved13.ck1"},
+    {"LastLineWithoutLineEnd", "12", "saved12.ck1"},
 };
 
 class SaveFileName : public Run, public testing::WithParamInterface<NameCase> {};
@@ -83,9 +85,7 @@ TEST_P(SaveFileName, IsBuiltFromTheTypedLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SaveFileName, testing::ValuesIn(nameCases),
-                         [](const testing::TestParamInfo<NameCase>& testCase) {
-                           return testCase.param.name;
-                         });
+                         test_support::caseName<NameCase>);
 
 TEST_F(Run, NormalEndPatchesShowsClosingTextAndPausesTenSeconds) {
   fake::state.keys = "1\r";
@@ -152,6 +152,42 @@ TEST_F(Run, BreakAtThePromptOpensNoFile) {
   EXPECT_TRUE(fake::state.steps.empty());
   EXPECT_EQ(fake::state.files["saved12.ck1"], bytes(92));
 }
+
+// The prompt ends without a line: no save file is opened, whatever was typed.
+struct NoLineCase {
+  const char* what;
+  std::string keys;
+  bool hangUp;
+  int status;
+  std::string screen;
+  std::string errors;
+};
+
+const NoLineCase noLineCases[] = {
+    {"hang-up after a slot was typed", "1", true, 129, prompt + "1", ""},
+    {"hang-up before any key", "", true, 129, prompt, ""},
+    {"input that ends at once", "", false, 1, prompt + "\r\n",
+     "slotpatch: the input ended before a slot number was given\n"},
+};
+
+class NoLine : public Run, public testing::WithParamInterface<NoLineCase> {};
+
+TEST_P(NoLine, OpensNoSaveFile) {
+  const NoLineCase& c = GetParam();
+  fake::state.keys = c.keys;
+  fake::state.hangUpAtEnd = c.hangUp;
+  fake::state.files["saved1.ck1"] = bytes(92);
+  fake::state.files["saved.ck1"] = bytes(92);
+  EXPECT_EQ(fake::run(), c.status);
+  EXPECT_TRUE(fake::state.steps.empty());
+  EXPECT_EQ(fake::state.screen, c.screen);
+  EXPECT_EQ(fake::state.errors, c.errors);
+  EXPECT_EQ(fake::state.report, "");
+  EXPECT_TRUE(fake::state.pauses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NoLine, testing::ValuesIn(noLineCases),
+                         test_support::caseName<NoLineCase>);
 
 TEST_F(Run, BreakAfterEnterActsAtTheClosingTextWithTheFilePatched) {
   fake::state.keys = "1\r";

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_platform.h"
 #include "platform.h"
 #include "slotpatch.h"
@@ -58,10 +58,21 @@ TEST_F(SaveFile, AlreadyPatchedIsWrittenBackUnchangedWithTheClosingText) {
   EXPECT_EQ(fake::state.pauses.size(), 1u);
 }
 
-class ShortSaveFile : public SaveFile, public testing::WithParamInterface<int> {};
+struct SizeCase {
+  std::string what;
+  int size;
+};
+
+std::vector<SizeCase> sizeCases() {
+  std::vector<SizeCase> cases;
+  for (int size : {0, 1, 50, 91}) cases.push_back(SizeCase{std::to_string(size) + " bytes", size});
+  return cases;
+}
+
+class ShortSaveFile : public SaveFile, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(ShortSaveFile, ReportsError100AndIsLeftAsItWas) {
-  int size = GetParam();
+  int size = GetParam().size;
   fake::state.files["saved1.ck1"] = bytes(static_cast<std::size_t>(size));
   EXPECT_EQ(fake::run(), 100);
   EXPECT_EQ(fake::state.report, "Runtime error 100 at 0001:0010.\r\n");
@@ -71,14 +82,12 @@ TEST_P(ShortSaveFile, ReportsError100AndIsLeftAsItWas) {
   EXPECT_TRUE(fake::state.pauses.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShortSaveFile, testing::Values(0, 1, 50, 91),
-                         [](const testing::TestParamInfo<int>& testCase) {
-                           return std::to_string(testCase.param) + "_bytes";
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortSaveFile, testing::ValuesIn(sizeCases()),
+                         test_support::caseName<SizeCase>);
 
 // Every file step after the first open, failing in every way the error numbers tell apart.
 struct FailingStep {
-  const char* name;
+  const char* what;
   fake::Step step;
   int occurrence;
   bool reading;
@@ -97,7 +106,7 @@ const FailingStep failingSteps[] = {
 };
 
 struct Cause {
-  const char* name;
+  const char* what;
   int code;
   int onRead;
   int onWrite;
@@ -119,11 +128,27 @@ const Cause causes[] = {
     {"StaleHandle", ESTALE, ESTALE, ESTALE},
 };
 
-class FileStepFailure : public SaveFile,
-                        public testing::WithParamInterface<std::tuple<FailingStep, Cause>> {};
+// Every step with every cause.
+struct StepFailureCase {
+  std::string what;
+  FailingStep failing;
+  Cause cause;
+};
+
+std::vector<StepFailureCase> stepFailureCases() {
+  std::vector<StepFailureCase> cases;
+  for (const FailingStep& failing : failingSteps)
+    for (const Cause& cause : causes)
+      cases.push_back(
+          StepFailureCase{std::string(failing.what) + " " + cause.what, failing, cause});
+  return cases;
+}
+
+class FileStepFailure : public SaveFile, public testing::WithParamInterface<StepFailureCase> {};
 
 TEST_P(FileStepFailure, StopsWithTheReportAndLosesNothing) {
-  const auto& [failing, cause] = GetParam();
+  const FailingStep& failing = GetParam().failing;
+  const Cause& cause = GetParam().cause;
   int number = failing.reading ? cause.onRead : cause.onWrite;
   fake::state.files["saved1.ck1"] = bytes(200);
   fake::failStep(failing.step, failing.occurrence, cause.code);
@@ -141,11 +166,8 @@ TEST_P(FileStepFailure, StopsWithTheReportAndLosesNothing) {
   EXPECT_EQ(fake::state.stepCounts[static_cast<int>(failing.step)], failing.occurrence);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStepEveryCause, FileStepFailure,
-    testing::Combine(testing::ValuesIn(failingSteps), testing::ValuesIn(causes)),
-    [](const testing::TestParamInfo<std::tuple<FailingStep, Cause>>& testCase) {
-      return std::string(std::get<0>(testCase.param).name) + "_" + std::get<1>(testCase.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryStepEveryCause, FileStepFailure,
+                         testing::ValuesIn(stepFailureCases()),
+                         test_support::caseName<StepFailureCase>);
 
 }  // namespace

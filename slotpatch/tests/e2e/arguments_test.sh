@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Arguments on a real terminal: --help and --version print on standard output, misuse gives a
-# one-line hint on standard error and status 2; none of them touches a file or the terminal.
+# one-line hint on standard error and status 2; none of them touches a file or the terminal. A
+# write error of --help or --version is named, with status 1.
 . "$(dirname "$0")/helpers.sh" "$@"
 
 version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../../CMakeLists.txt")
@@ -61,3 +62,20 @@ done
 [ "$(wc -l <out/help)" -le 24 ] || fail "the usage text takes more than a screen"
 expect_eq "the usage text's last byte" '\n' "$(tail -c 1 out/help | od -An -c | tr -d ' ')"
 expect_eq "lines of --version" 1 "$("$program" --version | wc -l)"
+
+# Output that cannot be written is named on standard error with status 1, as GNU programs do.
+# arguments @ redirection of standard output @ the system's reason
+write_cases=(
+  "--help@>/dev/full@No space left on device"
+  "--version@>/dev/full@No space left on device"
+  "--version@>&-@Bad file descriptor"
+)
+for entry in "${write_cases[@]}"; do
+  IFS='@' read -r arguments redirection reason <<<"$entry"
+  set +e
+  eval "\"\$program\" $arguments $redirection 2>out/stderr"
+  s=$?
+  set -e
+  expect_eq "$arguments $redirection: exit status" 1 "$s"
+  expect_eq "$arguments $redirection: standard error" "slotpatch: write error: $reason" "$(cat out/stderr)"
+done
