@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "export.h"
+#include "html_export.h"
 #include "level_map.h"
 #include "options.h"
 #include "platform.h"
@@ -26,6 +27,7 @@ constexpr int exitUsage = 2;
 Options options;
 PcFont font;
 PcFont defaultFont;
+Gallery gallery;
 
 void chooseEpisodeAndLevel(char episode, char level) {
   chooseEpisode(episode);
@@ -67,6 +69,15 @@ bool loadFont() {
   return true;
 }
 
+bool needsFont(ExportFormat format) {
+  return format == ExportFormat::png || format == ExportFormat::html;
+}
+
+// What a page or picture says about the level just loaded.
+ExportDetails exportDetails(const char* levelsFolderName) {
+  return {options.scale, viewer.levelId, viewer.levelFileName, levelsFolderName, nullptr};
+}
+
 int exportOne() {
   const bool toStandardOutput = std::strcmp(options.exportFile, "-") == 0;
   if (toStandardOutput && options.format == ExportFormat::png && isatty(STDOUT_FILENO)) {
@@ -79,15 +90,18 @@ int exportOne() {
     reportMissingLevel();
     return exitFailure;
   }
-  if (options.format == ExportFormat::png && !loadFont()) return exitFailure;
+  if (needsFont(options.format) && !loadFont()) return exitFailure;
+  char folderName[PATH_MAX];
+  folderBaseName(options.levelsFolder, folderName, sizeof folderName);
+  const ExportDetails details = exportDetails(folderName);
   if (toStandardOutput) {
-    if (writeMap(viewer.levelMap, options.format, font, stdout)) return 0;
+    if (writeMap(viewer.levelMap, options.format, font, stdout, details)) return 0;
     std::fprintf(stderr, "levelmap: cannot write to standard output: %s\n", std::strerror(errno));
     return exitFailure;
   }
   char error[PATH_MAX + 128];
   if (exportMapToFile(viewer.levelMap, options.format, font, options.exportFile, error,
-                      sizeof error))
+                      sizeof error, details))
     return 0;
   std::fprintf(stderr, "levelmap: %s\n", error);
   return exitFailure;
@@ -96,7 +110,10 @@ int exportOne() {
 int exportAll() {
   constexpr char episodes[] = "123";
   constexpr char levels[] = "123456789ABC";
-  if (options.format == ExportFormat::png && !loadFont()) return exitFailure;
+  if (needsFont(options.format) && !loadFont()) return exitFailure;
+  char folderName[PATH_MAX];
+  folderBaseName(options.levelsFolder, folderName, sizeof folderName);
+  const bool html = options.format == ExportFormat::html;
   int written = 0;
   for (const char episode : std::string_view(episodes))
     for (const char level : std::string_view(levels)) {
@@ -112,13 +129,27 @@ int exportAll() {
       std::snprintf(path, sizeof path, "%s/%s%s", options.exportAllFolder, viewer.levelFileName,
                     formatExtension(options.format));
       char error[PATH_MAX + 128];
-      if (!exportMapToFile(viewer.levelMap, options.format, font, path, error, sizeof error)) {
+      ExportDetails details = exportDetails(folderName);
+      if (html) details.gallery = &gallery;
+      if (!exportMapToFile(viewer.levelMap, options.format, font, path, error, sizeof error,
+                           details)) {
         std::fprintf(stderr, "levelmap: %s\n", error);
         return exitFailure;
       }
       std::printf("%s\n", path);
       ++written;
     }
+  if (written > 0 && html) {
+    char error[PATH_MAX + 128];
+    const bool indexWritten =
+        exportGalleryIndex(gallery, folderName, options.exportAllFolder, error, sizeof error);
+    freeGallery(gallery);
+    if (!indexWritten) {
+      std::fprintf(stderr, "levelmap: %s\n", error);
+      return exitFailure;
+    }
+    std::printf("%s/%s\n", options.exportAllFolder, galleryIndexName);
+  }
   if (written > 0) return std::fflush(stdout) == 0 ? 0 : exitFailure;
   char folder[PATH_MAX];
   describeFolder(folder, sizeof folder);

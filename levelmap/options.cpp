@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "export.h"
 #include "viewer.h"
 
 const char usageText[] =
@@ -14,19 +15,28 @@ const char usageText[] =
     "\n"
     "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
     "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
-    "  -o, --export=FILE      write the whole map of the level to FILE (.png, .txt or .ans) and\n"
-    "                           exit; FILE - is standard output, with --format\n"
-    "      --export-all=DIR   write every level of the levels folder into DIR, one file each\n"
-    "      --format=FORMAT    png, txt or ans for the exports (default: the extension; png for\n"
-    "                           --export-all)\n"
+    "  -o, --export=FILE      write the whole map of the level to FILE (.png, .txt, .ans or\n"
+    "                           .html) and exit; FILE - is standard output, with --format\n"
+    "      --export-all=DIR   write every level of the levels folder into DIR, one file each;\n"
+    "                           with html also DIR/index.html, a gallery of them\n"
+    "      --format=FORMAT    png, txt, ans or html for the exports (default: the extension;\n"
+    "                           png for --export-all)\n"
+    "      --scale=N          draw each pixel of a png or html export N x N (1-8, default 1)\n"
     "      --palette=PALETTE  vga: the PC's own 16 colours; terminal: the terminal's (default)\n"
-    "      --font=FILE        an 8x16 PSF font for the PNG export (default: the console's\n"
-    "                           default8x16 font)\n"
+    "      --font=FILE        an 8x16 PSF font for the PNG and HTML exports (default: the\n"
+    "                           console's default8x16 font)\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
     "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
-    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n";
+    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n"
+    "\n"
+    "Examples:\n"
+    "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
+    "                                   and the value of the cell under the pointer\n"
+    "  levelmap --export-all=site --format=html --scale=2\n"
+    "                                 every level as a page of twice the size, and a gallery of\n"
+    "                                   them in site/index.html\n";
 
 namespace {
 
@@ -35,6 +45,7 @@ enum LongOnly {
   formatOption,
   paletteOption,
   fontOption,
+  scaleOption,
   helpOption,
   versionOption
 };
@@ -47,6 +58,7 @@ constexpr option longOptions[] = {
     {"format", required_argument, nullptr, formatOption},
     {"palette", required_argument, nullptr, paletteOption},
     {"font", required_argument, nullptr, fontOption},
+    {"scale", required_argument, nullptr, scaleOption},
     {"help", no_argument, nullptr, helpOption},
     {"version", no_argument, nullptr, versionOption},
     {nullptr, 0, nullptr, 0},
@@ -68,7 +80,15 @@ ExportFormat formatFromText(const char* text) {
   if (std::strcmp(text, "png") == 0) return ExportFormat::png;
   if (std::strcmp(text, "txt") == 0) return ExportFormat::txt;
   if (std::strcmp(text, "ans") == 0) return ExportFormat::ans;
+  if (std::strcmp(text, "html") == 0) return ExportFormat::html;
   return ExportFormat::none;
+}
+
+// One digit, 1 to maxScale; anything else is no scale.
+bool scaleFromText(const char* text, int& scale) {
+  if (text[0] < '1' || text[0] > '0' + maxScale || text[1] != '\0') return false;
+  scale = text[0] - '0';
+  return true;
 }
 
 OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
@@ -90,6 +110,7 @@ const char* formatExtension(ExportFormat format) {
     case ExportFormat::png: return ".png";
     case ExportFormat::txt: return ".txt";
     case ExportFormat::ans: return ".ans";
+    case ExportFormat::html: return ".html";
     case ExportFormat::none: break;
   }
   return "";
@@ -97,10 +118,11 @@ const char* formatExtension(ExportFormat format) {
 
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize) {
-  options = {".",    '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
-             nullptr};
+  options = {".",     '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
+             nullptr, 1};
   error[0] = '\0';
   bool formatGiven = false;
+  bool scaleGiven = false;
   opterr = 0;  // the messages are ours, one line each
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
   for (;;) {
@@ -118,7 +140,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
       case formatOption:
         options.format = formatFromText(optarg);
         if (options.format == ExportFormat::none)
-          return usageError(error, errorSize, "unknown format (png, txt or ans): ", optarg);
+          return usageError(error, errorSize, "unknown format (png, txt, ans or html): ", optarg);
         formatGiven = true;
         break;
       case paletteOption:
@@ -130,6 +152,11 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
           return usageError(error, errorSize, "unknown palette (vga or terminal): ", optarg);
         break;
       case fontOption: options.fontFile = optarg; break;
+      case scaleOption:
+        if (!scaleFromText(optarg, options.scale))
+          return usageError(error, errorSize, "not a scale (1 to 8): ", optarg);
+        scaleGiven = true;
+        break;
       case helpOption: return OptionsOutcome::help;
       case versionOption: return OptionsOutcome::version;
       case ':': return usageError(error, errorSize, "option needs an argument: ", argv[optind - 1]);
@@ -149,14 +176,19 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
     return usageError(error, errorSize, "--export-all writes every level; drop -l", "");
   if (formatGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
     return usageError(error, errorSize, "--format needs -o or --export-all", "");
+  if (scaleGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
+    return usageError(error, errorSize, "--scale needs -o or --export-all", "");
   if (options.exportAllFolder != nullptr && !formatGiven) options.format = ExportFormat::png;
   if (options.exportFile != nullptr && !formatGiven) {
     if (std::strcmp(options.exportFile, "-") == 0)
-      return usageError(error, errorSize, "-o - needs --format=png, txt or ans", "");
+      return usageError(error, errorSize, "-o - needs --format=png, txt, ans or html", "");
     options.format = formatOfName(options.exportFile);
     if (options.format == ExportFormat::none)
       return usageError(error, errorSize,
-                        "unknown extension (.png, .txt or .ans): ", options.exportFile);
+                        "unknown extension (.png, .txt, .ans or .html): ", options.exportFile);
   }
+  if (scaleGiven && options.format != ExportFormat::png && options.format != ExportFormat::html)
+    return usageError(error, errorSize, "--scale is for png and html, not ",
+                      formatExtension(options.format) + 1);
   return OptionsOutcome::run;
 }

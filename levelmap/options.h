@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-enum class ExportFormat { none, png, txt, ans };
+enum class ExportFormat { none, png, txt, ans, html };
 
 enum class Palette { terminal, vga };
 
@@ -24,6 +24,7 @@ struct Options {
   ExportFormat format;  // none: from the output file's extension
   Palette palette;
   const char* fontFile;  // nullptr: the default font
+  int scale;             // --scale, 1 to 8: pixels per side of a picture pixel (png and html)
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).
@@ -33,7 +34,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
 // The format a file name asks for by its extension, or none.
 ExportFormat formatOfName(const char* name);
 
-// ".png", ".txt" or ".ans".
+// ".png", ".txt", ".ans" or ".html".
 const char* formatExtension(ExportFormat format);
 
 extern const char usageText[];
