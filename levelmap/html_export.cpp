@@ -41,8 +41,9 @@ constexpr char pageStyle[] =
     " font-variant-ligatures: none; -webkit-user-select: text; user-select: text;"
     " cursor: crosshair; }\n"
     ".text::selection, .text ::selection { background: rgba(85, 255, 255, 0.4); }\n"
-    ".cell { position: sticky; top: 8px; flex: none; width: 28em; margin: 0;"
-    " font-family: monospace; white-space: pre; color: #fff; }\n";
+    // Beside the map while the page scrolls; it wraps where the window is too narrow for it.
+    ".cell { position: sticky; top: 8px; flex: 1 1 0; min-width: 18ch; margin: 0;"
+    " font-family: monospace; white-space: pre-wrap; color: #fff; }\n";
 
 // The value of the cell under the pointer, from the cells in data-cells (once they are inflated);
 // and the spacing of the text layer, measured for each character in the font the browser chose.
