@@ -138,6 +138,10 @@ constexpr char indexStyle[] =
     ".levels a { display: block; text-decoration: none; }\n"
     ".levels img { display: block; margin: 0 0 4px; }\n";
 
+// The text layer's font size at scale 1: a monospace glyph of this size is about a cell wide, so
+// the spacing that makes it exactly one cell wide stays small.
+constexpr int textSize = 14;
+
 // Base64 goes out in pieces of this many bytes of data.
 constexpr std::size_t base64Chunk = 3 * 1024;
 
@@ -223,7 +227,7 @@ bool writePageBody(const LevelMap& map, const ExportDetails& details, const char
             std::fprintf(out,
                          "<pre id=\"text\" class=\"text\" style=\"width: %dpx; font-size: %dpx;"
                          " line-height: %dpx; letter-spacing: calc(%dpx - 1ch)\">",
-                         width, 14 * scale, glyphHeight * scale, cellWidth * scale) > 0 &&
+                         width, textSize * scale, glyphHeight * scale, cellWidth * scale) > 0 &&
             writeTextLayer(map, out) && putText("</pre>\n</div>\n", out);
   return written &&
          putText("<p id=\"cell\" class=\"cell\">Point at a cell for its value.</p>\n</main>\n",
@@ -249,7 +253,8 @@ bool writeGalleryTitle(const char* levelsFolderName, std::FILE* out) {
 }  // namespace
 
 bool writeHtmlEscaped(const char* text, std::FILE* out) {
-  for (const char* at = text; *at != '\0'; ++at) {
+  const char* plain = text;  // the start of the bytes that go out as they are
+  for (const char* at = text;; ++at) {
     const auto byte = static_cast<unsigned char>(*at);
     const char* reference = nullptr;
     switch (byte) {
@@ -259,12 +264,16 @@ bool writeHtmlEscaped(const char* text, std::FILE* out) {
       case '"': reference = "&quot;"; break;
       case '\'': reference = "&#39;"; break;
       default:
-        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) reference = "\xEF\xBF\xBD";
+        if ((byte < 0x20 && byte != '\n' && byte != '\0') || byte == 0x7F)
+          reference = "\xEF\xBF\xBD";
     }
-    if (reference != nullptr ? std::fputs(reference, out) < 0 : std::fputc(byte, out) == EOF)
-      return false;
+    if (reference == nullptr && byte != '\0') continue;
+    const auto length = static_cast<std::size_t>(at - plain);
+    if (std::fwrite(plain, 1, length, out) != length) return false;
+    if (byte == '\0') return true;
+    if (std::fputs(reference, out) < 0) return false;
+    plain = at + 1;
   }
-  return true;
 }
 
 bool writeUrlEscaped(const char* text, std::FILE* out) {
@@ -309,7 +318,8 @@ bool writeCellData(const LevelMap& map, std::FILE* out) {
       *at++ = static_cast<unsigned char>(cell & 0xFF);
     }
   uLongf size = sizeof packed;
-  return compress2(packed, &size, bytes, sizeof bytes, Z_BEST_COMPRESSION) == Z_OK &&
+  // The best compression takes ten times as long for a tenth less.
+  return compress2(packed, &size, bytes, sizeof bytes, Z_DEFAULT_COMPRESSION) == Z_OK &&
          writeBase64(packed, size, out);
 }
 
