@@ -5,7 +5,10 @@
 
 chromium=${LEVELMAP_CHROMIUM:-$(command -v chromium || true)}
 if [[ -z $chromium ]]; then
-  [[ -z ${CI:-} ]] || fail "Chromium is not installed (Debian package chromium)"
+  if [[ -n ${CI:-} ]]; then
+    echo "FAIL ($test_name): Chromium is not installed (Debian package chromium)" >&2
+    exit 1
+  fi
   echo "skipped: Chromium is not installed (Debian package chromium)"
   exit 77
 fi
