@@ -24,8 +24,8 @@ struct ExportDetails {
   LevelId level = {'1', '1'};
   const char* levelFileName = "";
   const char* levelsFolderName = "";  // the last part of the levels folder's name
-  Gallery* gallery =
-      nullptr;  // HTML: a page of this gallery, which keeps its picture for the index
+  // HTML: a page of this gallery, which keeps its picture for the index.
+  Gallery* gallery = nullptr;
 };
 
 // The 9 pixels of one row of a cell's glyph, as 1 for foreground and 0 for background, left first.
