@@ -29,10 +29,11 @@ int main(int argc, char** argv) {
   }
   setLevelFolder(options.levelsFolder);
   const LevelId start = {options.episode, options.level};
-  if (options.exportFile != nullptr)
-    return exportLevel(start, options.format, options.fontFile, options.exportFile);
+  const ExportSettings settings = {options.format, options.fontFile, options.scale,
+                                   options.levelsFolder};
+  if (options.exportFile != nullptr) return exportLevel(start, settings, options.exportFile);
   if (options.exportAllFolder != nullptr)
-    return exportEveryLevel(options.format, options.fontFile, options.exportAllFolder);
+    return exportEveryLevel(settings, options.exportAllFolder);
 
   chooseEpisode(start.episode);
   chooseLevel(start.level);

@@ -17,14 +17,17 @@ constexpr char usageFormat[] =
     "\n"
     "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
     "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
-    "  -o, --export=FILE      write the whole map of the level to FILE (%s) and\n"
-    "                           exit; FILE - is standard output, with --format\n"
-    "      --export-all=DIR   write every level of the levels folder into DIR, one file each\n"
-    "      --format=FORMAT    %s for the exports (default: the extension; png for\n"
-    "                           --export-all)\n"
+    "  -o, --export=FILE      write the whole map of the level to FILE and exit; its extension\n"
+    "                           (%s) names the format; FILE - is standard\n"
+    "                           output, with --format\n"
+    "      --export-all=DIR   write every level of the levels folder into DIR, one file each;\n"
+    "                           with html also DIR/index.html, a gallery of them\n"
+    "      --format=FORMAT    %s for the exports (default: the extension;\n"
+    "                           png for --export-all)\n"
+    "      --scale=N          draw each pixel of a png or html export N x N (1-8, default 1)\n"
     "      --palette=PALETTE  vga: the PC's own 16 colours; terminal: the terminal's (default)\n"
-    "      --font=FILE        an 8x16 PSF font for the PNG export (default: the console's\n"
-    "                           default8x16 font)\n"
+    "      --font=FILE        an 8x16 PSF font for the PNG and HTML exports (default: the\n"
+    "                           console's default8x16 font)\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -32,13 +35,21 @@ constexpr char usageFormat[] =
     "%s"
     "\n"
     "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
-    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n";
+    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n"
+    "\n"
+    "Examples:\n"
+    "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
+    "                                   and the value of the cell under the pointer\n"
+    "  levelmap --export-all=site --format=html --scale=2\n"
+    "                                 every level as a page of twice the size, and a gallery of\n"
+    "                                   them in site/index.html\n";
 
 enum LongOnly {
   exportAllOption = 256,
   formatOption,
   paletteOption,
   fontOption,
+  scaleOption,
   helpOption,
   versionOption
 };
@@ -51,6 +62,7 @@ constexpr option longOptions[] = {
     {"format", required_argument, nullptr, formatOption},
     {"palette", required_argument, nullptr, paletteOption},
     {"font", required_argument, nullptr, fontOption},
+    {"scale", required_argument, nullptr, scaleOption},
     {"help", no_argument, nullptr, helpOption},
     {"version", no_argument, nullptr, versionOption},
     {nullptr, 0, nullptr, 0},
@@ -65,6 +77,13 @@ bool levelFromText(const char* text, char& episode, char& level) {
   if (!isEpisodeCharacter(e) || !isLevelCharacter(l)) return false;
   episode = static_cast<char>(e);
   level = static_cast<char>(l);
+  return true;
+}
+
+// One digit, 1 to maxScale; anything else is no scale.
+bool scaleFromText(const char* text, int& scale) {
+  if (text[0] < '1' || text[0] > '0' + maxScale || text[1] != '\0') return false;
+  scale = text[0] - '0';
   return true;
 }
 
@@ -93,10 +112,11 @@ void printUsage(std::FILE* out) {
 
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize) {
-  options = {".",    '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
-             nullptr};
+  options = {".",     '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
+             nullptr, 1};
   error[0] = '\0';
   bool formatGiven = false;
+  bool scaleGiven = false;
   char names[128];
   opterr = 0;  // the messages are ours, one line each
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
@@ -131,6 +151,11 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
           return usageError(error, errorSize, "unknown palette (vga or terminal): ", optarg);
         break;
       case fontOption: options.fontFile = optarg; break;
+      case scaleOption:
+        if (!scaleFromText(optarg, options.scale))
+          return usageError(error, errorSize, "not a scale (1 to 8): ", optarg);
+        scaleGiven = true;
+        break;
       case helpOption: return OptionsOutcome::help;
       case versionOption: return OptionsOutcome::version;
       case ':': return usageError(error, errorSize, "option needs an argument: ", argv[optind - 1]);
@@ -150,6 +175,8 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
     return usageError(error, errorSize, "--export-all writes every level; drop -l", "");
   if (formatGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
     return usageError(error, errorSize, "--format needs -o or --export-all", "");
+  if (scaleGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
+    return usageError(error, errorSize, "--scale needs -o or --export-all", "");
   if (options.exportAllFolder != nullptr && !formatGiven) options.format = ExportFormat::png;
   if (options.exportFile != nullptr && !formatGiven) {
     char what[160];
@@ -165,5 +192,8 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
       return usageError(error, errorSize, what, options.exportFile);
     }
   }
+  const ExportFormatInfo* chosen = formatInfo(options.format);
+  if (scaleGiven && chosen != nullptr && !chosen->scaled)
+    return usageError(error, errorSize, "--scale is for png and html, not ", chosen->name);
   return OptionsOutcome::run;
 }

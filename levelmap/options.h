@@ -25,6 +25,7 @@ struct Options {
   ExportFormat format;  // none: from the output file's extension
   Palette palette;
   const char* fontFile;  // nullptr: the default font
+  int scale;             // --scale, 1 to 8: pixels per side of a picture pixel (png and html)
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).

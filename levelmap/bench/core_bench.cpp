@@ -1,14 +1,17 @@
 // Timings of the viewer's hot paths: the glyph table, a window repaint, a level load, a printout,
-// and the whole-map exports.
+// and the whole-map exports, the web page beside the PNG it holds: one level, and every demo level
+// as --export-all writes them (with the gallery's index for the pages).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "export.h"
+#include "html_export.h"
 #include "level_map.h"
 #include "map_writers.h"
 #include "printout.h"
@@ -66,30 +69,109 @@ void fillBusyMap() {
       viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
 }
 
-// One export of a busy map into memory; the PNG's size is reported as a counter.
-void exportOnce(benchmark::State& state, ExportFormat format) {
-  static PcFont font;
+PcFont font;
+
+bool fontLoaded(benchmark::State& state) {
   char error[512];
-  if (format == ExportFormat::png && !loadPcFont(defaultFontPath, font, error, sizeof error)) {
-    state.SkipWithError(error);
-    return;
-  }
+  if (font.present[0x41] || loadPcFont(defaultFontPath, font, error, sizeof error)) return true;
+  state.SkipWithError(error);
+  return false;
+}
+
+// The bytes one export of a map writes, into memory.
+std::size_t exportedBytes(const LevelMap& map, ExportFormat format, const ExportDetails& details) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  benchmark::DoNotOptimize(writeMap(map, format, font, out, details));
+  std::fclose(out);
+  std::free(buffer);
+  return size;
+}
+
+// One export of a busy map into memory; its size is reported as a counter.
+void exportOnce(benchmark::State& state, ExportFormat format) {
+  if (!fontLoaded(state)) return;
   fillBusyMap();
   std::size_t bytes = 0;
-  for (auto _ : state) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    benchmark::DoNotOptimize(writeMap(viewer.levelMap, format, font, out));
-    std::fclose(out);
-    bytes = size;
-    std::free(buffer);
-  }
+  for (auto _ : state) bytes = exportedBytes(viewer.levelMap, format, {});
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK_CAPTURE(exportOnce, png, ExportFormat::png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportOnce, html, ExportFormat::html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportOnce, txt, ExportFormat::txt)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportOnce, ans, ExportFormat::ans)->Unit(benchmark::kMillisecond);
+
+struct DemoLevel {
+  LevelId id;
+  char fileName[levelFileNameSize];
+  LevelMap map;
+};
+DemoLevel demoLevels[galleryCapacity];
+int demoLevelCount = -1;
+
+// The demo levels that the build wrote, read once.
+bool demoLevelsLoaded(benchmark::State& state) {
+  if (demoLevelCount < 0) {
+    demoLevelCount = 0;
+    setLevelFolder(LEVELMAP_DEMO_DIR);
+    for (const char episode : {'1', '2', '3'})
+      for (const char level : {'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C'}) {
+        DemoLevel& demo = demoLevels[demoLevelCount];
+        demo.id = {episode, level};
+        nameLevelFile(demo.id, demo.fileName);
+        if (loadLevel(demo.fileName, demo.map) == 0) ++demoLevelCount;
+      }
+    setLevelFolder(".");
+  }
+  if (demoLevelCount > 0) return true;
+  state.SkipWithError("no demo levels in " LEVELMAP_DEMO_DIR);
+  return false;
+}
+
+ExportDetails demoDetails(const DemoLevel& demo, Gallery* gallery) {
+  return {1, demo.id, demo.fileName, "demo", gallery};
+}
+
+// The first demo level, the one the viewer starts on.
+void exportDemoLevel(benchmark::State& state, ExportFormat format) {
+  if (!fontLoaded(state) || !demoLevelsLoaded(state)) return;
+  std::size_t bytes = 0;
+  for (auto _ : state)
+    bytes = exportedBytes(demoLevels[0].map, format, demoDetails(demoLevels[0], nullptr));
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(exportDemoLevel, png, ExportFormat::png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportDemoLevel, html, ExportFormat::html)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportDemoLevel, txt, ExportFormat::txt)->Unit(benchmark::kMillisecond);
+
+// Every demo level as --export-all writes it, into memory: the pages keep their pictures for the
+// gallery, whose index follows them.
+void exportAllDemoLevels(benchmark::State& state, ExportFormat format) {
+  if (!fontLoaded(state) || !demoLevelsLoaded(state)) return;
+  static Gallery gallery;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    Gallery* kept = format == ExportFormat::html ? &gallery : nullptr;
+    for (int i = 0; i < demoLevelCount; ++i)
+      bytes += exportedBytes(demoLevels[i].map, format, demoDetails(demoLevels[i], kept));
+    if (kept == nullptr) continue;
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    benchmark::DoNotOptimize(writeGalleryIndex(gallery, "demo", out));
+    std::fclose(out);
+    std::free(buffer);
+    bytes += size;
+    freeGallery(gallery);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["levels"] = demoLevelCount;
+}
+BENCHMARK_CAPTURE(exportAllDemoLevels, png, ExportFormat::png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportAllDemoLevels, html, ExportFormat::html)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportAllDemoLevels, txt, ExportFormat::txt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

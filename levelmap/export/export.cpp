@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "html_export.h"
 #include "map_writers.h"
 #include "platform.h"
 
@@ -19,16 +20,18 @@ constexpr int exitUsage = 2;
 PcFont font;
 PcFont defaultFont;
 LevelMap exportedMap;
+Gallery gallery;
 
-bool writePngWithFont(const LevelMap& map, const PcFont& pcFont, std::FILE* out) {
-  return writePng(map, pcFont, out);
+bool writeScaledPng(const LevelMap& map, const PcFont& pcFont, const ExportDetails& details,
+                    std::FILE* out) {
+  return writePng(map, pcFont, out, details.scale);
 }
 
-bool writeTextOnly(const LevelMap& map, const PcFont&, std::FILE* out) {
+bool writeTextOnly(const LevelMap& map, const PcFont&, const ExportDetails&, std::FILE* out) {
   return writeText(map, out);
 }
 
-bool writeColourTextOnly(const LevelMap& map, const PcFont&, std::FILE* out) {
+bool writeColourTextOnly(const LevelMap& map, const PcFont&, const ExportDetails&, std::FILE* out) {
   return writeColourText(map, out);
 }
 
@@ -55,10 +58,15 @@ bool loadFont(const char* fontFile) {
 
 // clang-format off
 const ExportFormatInfo exportFormats[] = {
-    // format            name   kind                        font   binary writer
-    {ExportFormat::png, "png", "PNG picture",               true,  true,  writePngWithFont},
-    {ExportFormat::txt, "txt", "plain UTF-8 text",          false, false, writeTextOnly},
-    {ExportFormat::ans, "ans", "UTF-8 text in 24-bit colour", false, false, writeColourTextOnly},
+    // format            name    kind                          font   binary scaled gallery
+    {ExportFormat::png,  "png",  "PNG picture",                 true,  true,  true,  false,
+     writeScaledPng},
+    {ExportFormat::txt,  "txt",  "plain UTF-8 text",            false, false, false, false,
+     writeTextOnly},
+    {ExportFormat::ans,  "ans",  "UTF-8 text in 24-bit colour", false, false, false, false,
+     writeColourTextOnly},
+    {ExportFormat::html, "html", "self-contained web page",     true,  false, true,  true,
+     writeHtmlPage},
 };
 // clang-format on
 const int exportFormatCount = sizeof exportFormats / sizeof exportFormats[0];
@@ -94,13 +102,14 @@ void listFormats(const char* prefix, char* text, std::size_t size) {
   }
 }
 
-bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, std::FILE* out) {
+bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, std::FILE* out,
+              const ExportDetails& details) {
   const ExportFormatInfo* info = formatInfo(format);
-  return info != nullptr && info->write(map, pcFont, out);
+  return info != nullptr && info->write(map, pcFont, details, out);
 }
 
-int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const char* target) {
-  const ExportFormatInfo* info = formatInfo(format);
+int exportLevel(LevelId level, const ExportSettings& settings, const char* target) {
+  const ExportFormatInfo* info = formatInfo(settings.format);
   if (info == nullptr) return exitUsage;
   const bool toStandardOutput = std::strcmp(target, "-") == 0;
   if (toStandardOutput && info->binary && isatty(STDOUT_FILENO)) {
@@ -114,27 +123,52 @@ int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const 
     reportUnopenedLevel(fileName);
     return exitFailure;
   }
-  if (info->needsFont && !loadFont(fontFile)) return exitFailure;
+  if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
+  char folderName[PATH_MAX];
+  folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
+  const ExportDetails details = {settings.scale, level, fileName, folderName, nullptr};
   if (toStandardOutput) {
-    if (info->write(exportedMap, font, stdout)) return 0;
+    if (info->write(exportedMap, font, details, stdout)) return 0;
     std::fprintf(stderr, "levelmap: cannot write to standard output: %s\n", std::strerror(errno));
     return exitFailure;
   }
   char error[PATH_MAX + 128];
-  if (exportMapToFile(exportedMap, format, font, target, error, sizeof error)) return 0;
+  if (exportMapToFile(exportedMap, settings.format, font, target, error, sizeof error, details))
+    return 0;
   std::fprintf(stderr, "levelmap: %s\n", error);
   return exitFailure;
 }
 
-int exportEveryLevel(ExportFormat format, const char* fontFile, const char* folder) {
-  const ExportFormatInfo* info = formatInfo(format);
+namespace {
+
+// The index page of the levels written so far, for the formats that have one.
+int finishGallery(const ExportFormatInfo& info, const char* folderName, const char* folder) {
+  if (!info.gallery) return 0;
+  char error[PATH_MAX + 128];
+  const bool written = exportGalleryIndex(gallery, folderName, folder, error, sizeof error);
+  freeGallery(gallery);
+  if (!written) {
+    std::fprintf(stderr, "levelmap: %s\n", error);
+    return exitFailure;
+  }
+  std::printf("%s/%s\n", folder, galleryIndexName);
+  return 0;
+}
+
+}  // namespace
+
+int exportEveryLevel(const ExportSettings& settings, const char* folder) {
+  const ExportFormatInfo* info = formatInfo(settings.format);
   if (info == nullptr) return exitUsage;
-  if (info->needsFont && !loadFont(fontFile)) return exitFailure;
+  if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
+  char folderName[PATH_MAX];
+  folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
   int written = 0;
   for (const char* episode = episodeCharacters; *episode != '\0'; ++episode)
     for (const char* level = levelCharacters; *level != '\0'; ++level) {
+      const LevelId id = {*episode, *level};
       char fileName[levelFileNameSize];
-      nameLevelFile({*episode, *level}, fileName);
+      nameLevelFile(id, fileName);
       if (loadLevel(fileName, exportedMap) != 0) continue;
       // The folder is made only once there is something to put in it.
       if (written == 0 && mkdir(folder, 0777) != 0 && errno != EEXIST) {
@@ -145,14 +179,21 @@ int exportEveryLevel(ExportFormat format, const char* fontFile, const char* fold
       char path[PATH_MAX];
       std::snprintf(path, sizeof path, "%s/%s.%s", folder, fileName, info->name);
       char error[PATH_MAX + 128];
-      if (!exportMapToFile(exportedMap, format, font, path, error, sizeof error)) {
+      const ExportDetails details = {settings.scale, id, fileName, folderName,
+                                     info->gallery ? &gallery : nullptr};
+      if (!exportMapToFile(exportedMap, settings.format, font, path, error, sizeof error,
+                           details)) {
         std::fprintf(stderr, "levelmap: %s\n", error);
+        freeGallery(gallery);
         return exitFailure;
       }
       std::printf("%s\n", path);
       ++written;
     }
-  if (written > 0) return std::fflush(stdout) == 0 ? 0 : exitFailure;
-  reportNoLevels();
-  return exitFailure;
+  if (written == 0) {
+    reportNoLevels();
+    return exitFailure;
+  }
+  if (finishGallery(*info, folderName, folder) != 0) return exitFailure;
+  return std::fflush(stdout) == 0 ? 0 : exitFailure;
 }

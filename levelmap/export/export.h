@@ -10,7 +10,29 @@
 #include "level_map.h"
 #include "psf_font.h"
 
-enum class ExportFormat { none, png, txt, ans };
+enum class ExportFormat { none, png, txt, ans, html };
+
+constexpr int maxScale = 8;  // picture pixels per side of one map pixel, for --scale
+
+struct Gallery;
+
+// What an export says about its level beside the cells, and how large it draws them.
+struct ExportDetails {
+  int scale = 1;  // PNG and HTML: each pixel drawn scale x scale
+  LevelId level = {'1', '1'};
+  const char* levelFileName = "";
+  const char* levelsFolderName = "";  // the last part of the levels folder's name
+  // HTML: a page of this gallery, which keeps its picture for the index.
+  Gallery* gallery = nullptr;
+};
+
+// How the runs behind -o and --export-all export.
+struct ExportSettings {
+  ExportFormat format;
+  const char* fontFile;      // nullptr: the default font
+  int scale;                 // 1 to maxScale, for the formats that are scaled
+  const char* levelsFolder;  // for the pages' names of their level
+};
 
 // To add a format: give it an ExportFormat value, write its writer beside the others in
 // map_writers.cpp, and add its row to exportFormats in export.cpp. The command line, --help, the
@@ -21,7 +43,11 @@ struct ExportFormatInfo {
   const char* kind;  // what a file of it holds, for --help and messages
   bool needsFont;    // drawn with the glyphs of a PSF font
   bool binary;       // never written to a terminal
-  bool (*write)(const LevelMap& map, const PcFont& font, std::FILE* out);  // false: write failed
+  bool scaled;       // takes --scale
+  bool gallery;      // --export-all adds an index page that leads to every level's page
+  // False when writing failed.
+  bool (*write)(const LevelMap& map, const PcFont& font, const ExportDetails& details,
+                std::FILE* out);
 };
 
 extern const ExportFormatInfo exportFormats[];
@@ -37,15 +63,20 @@ ExportFormat formatOfName(const char* name);
 // ".png, .txt or .ans" (prefix ".").
 void listFormats(const char* prefix, char* text, std::size_t size);
 
-bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out);
+bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out,
+              const ExportDetails& details = {});
 
-// Writes the map to path whole or not at all: a temporary file in the same folder, renamed into
-// place once complete. False with a one-line reason in error.
+// Writes path whole or not at all through write, which gets context: a temporary file in the
+// same folder, renamed into place once complete. False with a one-line reason in error.
+bool writeFileWhole(const char* path, bool (*write)(std::FILE* out, const void* context),
+                    const void* context, char* error, std::size_t errorSize);
+
+// Writes the map to path whole or not at all (writeFileWhole).
 bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
-                     char* error, std::size_t errorSize);
+                     char* error, std::size_t errorSize, const ExportDetails& details = {});
 
 // The runs behind -o and --export-all, with the program's exit status: 0 written, 1 a level, the
-// font or the output failed (said on standard error), 2 a PNG asked for on a terminal. fontFile is
-// nullptr for the default font; target "-" is standard output.
-int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const char* target);
-int exportEveryLevel(ExportFormat format, const char* fontFile, const char* folder);
+// font or the output failed (said on standard error), 2 a binary format asked for on a terminal.
+// Target "-" is standard output.
+int exportLevel(LevelId level, const ExportSettings& settings, const char* target);
+int exportEveryLevel(const ExportSettings& settings, const char* folder);

@@ -9,8 +9,30 @@
 
 #include "export.h"
 
+namespace {
+
+struct MapToWrite {
+  const LevelMap& map;
+  ExportFormat format;
+  const PcFont& font;
+  const ExportDetails& details;
+};
+
+bool writeMapTo(std::FILE* out, const void* context) {
+  const auto& what = *static_cast<const MapToWrite*>(context);
+  return writeMap(what.map, what.format, what.font, out, what.details);
+}
+
+}  // namespace
+
 bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
-                     char* error, std::size_t errorSize) {
+                     char* error, std::size_t errorSize, const ExportDetails& details) {
+  const MapToWrite what = {map, format, font, details};
+  return writeFileWhole(path, writeMapTo, &what, error, errorSize);
+}
+
+bool writeFileWhole(const char* path, bool (*write)(std::FILE* out, const void* context),
+                    const void* context, char* error, std::size_t errorSize) {
   char temporary[PATH_MAX];
   const char* slash = std::strrchr(path, '/');
   const int folderLength = slash == nullptr ? 0 : static_cast<int>(slash - path + 1);
@@ -37,7 +59,7 @@ bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& fon
     return false;
   }
   errno = 0;
-  bool written = writeMap(map, format, font, out) && fsync(fd) == 0;
+  bool written = write(out, context) && fsync(fd) == 0;
   const int writeErrno = errno;
   written = std::fclose(out) == 0 && written;
   if (!written || rename(temporary, path) != 0) {

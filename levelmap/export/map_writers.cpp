@@ -65,22 +65,24 @@ void pngError(png_structp png, png_const_charp) {
 void pngWarning(png_structp, png_const_charp) {}
 
 // The picture's rows, built while libpng asks for them; libpng's errors jump back to writePng.
-bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font) {
-  png_set_IHDR(png, info, imageWidth, imageHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font,
+                  int scale) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(imageWidth * scale),
+               static_cast<png_uint_32>(imageHeight * scale), 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i)
     palette[i] = {vgaColours[i].red, vgaColours[i].green, vgaColours[i].blue};
   png_set_PLTE(png, info, palette, 16);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
-  static png_byte line[imageWidth / 2 + 1];
+  static png_byte line[imageWidth * maxScale / 2 + 1];
   for (int r = 0; r < mapRows; ++r) {
     // Each map row gives glyphHeight picture rows: its glyphs are looked up once for all of them.
     ScreenCell glyphs[mapColumns];
     for (int c = 0; c < mapColumns; ++c) glyphs[c] = cellGlyph(map[r][c]);
     for (int y = 0; y < glyphHeight; ++y) {
-      std::memset(line, 0, sizeof line);
+      std::memset(line, 0, static_cast<std::size_t>(imageWidth * scale / 2));
       for (int c = 0; c < mapColumns; ++c) {
         const ScreenCell shown = glyphs[c];
         const std::uint8_t code = cellCode(shown);
@@ -88,13 +90,14 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
         const int background = backgroundOf(cellAttribute(shown));
         std::uint8_t pixels[cellWidth];
         cellPixels(code, font, y, pixels);
+        int at = c * cellWidth * scale;
         for (int x = 0; x < cellWidth; ++x) {
-          const int at = c * cellWidth + x;
           const int index = pixels[x] ? foreground : background;
-          line[at / 2] = static_cast<png_byte>(line[at / 2] | (at % 2 ? index : index << 4));
+          for (int copy = 0; copy < scale; ++copy, ++at)
+            line[at / 2] = static_cast<png_byte>(line[at / 2] | (at % 2 ? index : index << 4));
         }
       }
-      png_write_row(png, line);
+      for (int copy = 0; copy < scale; ++copy) png_write_row(png, line);
     }
   }
   png_write_end(png, info);
@@ -102,10 +105,10 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
 }
 
 bool writePngTo(png_structp png, png_infop info, const LevelMap& map, const PcFont& font,
-                std::FILE* out) {
+                std::FILE* out, int scale) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, out);
-  return writePngRows(png, info, map, font);
+  return writePngRows(png, info, map, font, scale);
 }
 
 }  // namespace
@@ -125,11 +128,12 @@ bool writeColourText(const LevelMap& map, std::FILE* out) {
   return writeLines(map, true, out);
 }
 
-bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out) {
+bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out, int scale) {
+  if (scale < 1 || scale > maxScale) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
-  const bool written = info != nullptr && writePngTo(png, info, map, font, out);
+  const bool written = info != nullptr && writePngTo(png, info, map, font, out, scale);
   png_destroy_write_struct(&png, &info);
   return written && std::fflush(out) == 0 && !std::ferror(out);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "export.h"
 #include "level_map.h"
 #include "pc_colours.h"
 #include "psf_font.h"
@@ -20,4 +21,5 @@ void cellPixels(std::uint8_t code, const PcFont& font, int row, std::uint8_t pix
 // Each writes the map to an open stream; false when writing failed.
 bool writeText(const LevelMap& map, std::FILE* out);
 bool writeColourText(const LevelMap& map, std::FILE* out);
-bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out);
+// Each pixel drawn scale x scale (1 to maxScale); false for any other scale.
+bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out, int scale = 1);

@@ -65,14 +65,19 @@ done <<'TABLE'
 2||^levelmap: not a level: 10; try||-l 10
 2||^levelmap: not a level: 11x; try||-l 11x
 2||^levelmap: not a level: ; try||--level=
-2||unknown extension \(.png, .txt or .ans\): map.gif; try||-o map.gif
+2||unknown extension \(.png, .txt, .ans or .html\): map.gif; try||-o map.gif
 2||unknown extension||-o map
-2||unknown format \(png, txt or ans\): gif; try||-o map.png --format=gif
+2||unknown format \(png, txt, ans or html\): gif; try||-o map.png --format=gif
 2||unknown palette \(vga or terminal\): cga; try||--palette=cga
 2||-o and --export-all exclude each other||-o a.png --export-all=out
 2||-o - needs --format||-o -
 2||--format needs -o or --export-all||--format=txt
 2||--export-all writes every level; drop -l||--export-all=out -l 12
+2||^levelmap: not a scale \(1 to 8\): 9; try||-o map.png --scale=9
+2||^levelmap: not a scale \(1 to 8\): 0; try||--scale=0 --export-all=out --format=html
+2||^levelmap: --scale is for png and html, not txt; try||--scale=2 -o map.txt
+2||^levelmap: --scale is for png and html, not ans; try||--scale=1 --export-all=out --format=ans
+2||^levelmap: --scale needs -o or --export-all; try||--scale=2
 # Exports.
 0|||map.png|-o map.png
 0|||map.txt|-l 1a -o map.txt
@@ -80,12 +85,16 @@ done <<'TABLE'
 0|||out.txt|-o out.txt --format=txt --palette=vga
 0|||out.dat|-o out.dat --format=ans
 0|||f.png|--font=$font_dir/default8x16.psf.gz -o f.png
+0|||one.png|--scale=1 -o one.png
+0|||map.html|-l 1a -o map.html --scale=3
+0|^<!DOCTYPE html>$|||-o - --format=html
 0|^.{128}$|||-o - --format=txt
 0|^.\[48;2;0;0;0m|||-o - --format=ans
 0|||out.txt|-d ../other -l 12 -o out.txt
 0|^all/worldal1\.vt1\.png$||all|--export-all=all
 0|^all/worldalA\.vt1\.txt$||all|--export-all=all --format=txt
 0|^\.\./run/x/worldalB\.vt3\.ans$||x|-d ../run --export-all=../run/x --format=ans
+0|^site/index\.html$||site|--export-all=site --format=html --scale=2
 # Run-time errors: a message, status 1, no output.
 1||^levelmap: cannot open the level file worldal9.vt3 in /.*/run$||-l 39 -o x.png
 1||^levelmap: cannot open the level file worldal1.vt2 in /.*/other$||-d ../other -l 12 -l 21 -o x.png
