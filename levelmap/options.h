@@ -24,7 +24,11 @@ struct Options {
   const char* exportAllFolder;
   ExportFormat format;  // none: from the output file's extension
   Palette palette;
-  const char* fontFile;  // nullptr: the default font
+  const char* fontFile;                 // nullptr: the default font
+  bool follow = false;                  // -f: load the shown level again when its file changes
+  bool inspect = false;                 // row 24 shows the cursor's cell in raw form
+  const char* compareFolder = nullptr;  // mark the cells that differ from the level there
+  const char* diffFolder = nullptr;     // list the cells that differ from DIR, no viewer
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).
