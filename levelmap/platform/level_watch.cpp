@@ -181,10 +181,10 @@ std::int64_t levelWatchDeadline() {
   return watch.mode == LevelWatch::polling ? watch.nextPoll : watch.quietDeadline;
 }
 
-bool levelWatchNews(std::int64_t now) {
+bool levelWatchNews(std::int64_t now, bool readable) {
   if (!watch.active) return false;
   if (watch.mode == LevelWatch::events) {
-    takeEvents(now);
+    if (readable) takeEvents(now);
     if (watch.quietDeadline >= 0 && now >= watch.quietDeadline) {
       watch.quietDeadline = -1;
       watch.news = true;

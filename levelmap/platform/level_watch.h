@@ -9,6 +9,6 @@
 int levelWatchDescriptor();
 // Monotonic nanoseconds; -1 for no deadline.
 std::int64_t levelWatchDeadline();
-// Takes what the descriptor holds and the deadlines met by now; true when levelChanged will give
-// true.
-bool levelWatchNews(std::int64_t now);
+// Takes what the descriptor holds (when the poll found it readable) and the deadlines met by now;
+// true when levelChanged will give true.
+bool levelWatchNews(std::int64_t now, bool readable);

@@ -13,8 +13,8 @@ void takeTerminalInput() {
 }
 
 // Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline); also until
-// the other descriptor is readable, unless it is -1.
-void waitForInput(std::int64_t deadline, int other = -1) {
+// the other descriptor is readable, unless it is -1. True when the other descriptor is readable.
+bool waitForInput(std::int64_t deadline, int other = -1) {
   int milliseconds = -1;
   if (deadline >= 0) {
     const std::int64_t left = deadline - monotonicNow();
@@ -29,6 +29,7 @@ void waitForInput(std::int64_t deadline, int other = -1) {
   // controlling one): end as on SIGHUP.
   if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) endAsHangUp();
   takeTerminalInput();
+  return ready > 0 && (descriptors[1].revents & POLLIN) != 0;
 }
 
 std::int64_t earlier(std::int64_t deadline, std::int64_t other) {
@@ -45,13 +46,15 @@ bool keyWaiting() {
     terminal.presentAtWait = false;
     present();
   }
+  // Anything the watch has waiting makes the first poll return at once.
+  bool watchReadable = false;
   for (;;) {
     takeTerminalInput();
     if (terminal.keys.count > 0) return true;
     const std::int64_t now = monotonicNow();
     // The followed level changed: the viewer repaints, and what it painted is shown at the next
     // wait rather than at the next frame.
-    if (levelWatchNews(now)) {
+    if (levelWatchNews(now, watchReadable)) {
       terminal.presentAtWait = true;
       return false;
     }
@@ -59,7 +62,8 @@ bool keyWaiting() {
       startFrame(now);
       return false;
     }
-    waitForInput(earlier(terminal.nextFrame, levelWatchDeadline()), levelWatchDescriptor());
+    watchReadable =
+        waitForInput(earlier(terminal.nextFrame, levelWatchDeadline()), levelWatchDescriptor());
     if (terminal.keys.count > 0) return true;
   }
 }
