@@ -98,7 +98,22 @@ make_level "$work/next" 2,3,0x0C63
 cp "$work/next" "$work/level/worldal2.vt1.tmp" && mv "$work/level/worldal2.vt1.tmp" "$work/level/worldal2.vt1"
 wait_for_look 3 4 "c40"
 
-# Without inotify: row 24 says so, and a save shows within the second's checks.
+# Without inotify, for real: no instance allowed in a user namespace of its own, where the system
+# lets a test make one.
+if unshare -U -r true 2>/dev/null; then
+  make_level "$level" 2,3,0x0C41
+  start "$work/level" 80 25 \
+    'exec unshare -U -r sh -c '\''echo 0 >/proc/sys/user/max_inotify_instances && exec "$0" -f'\'' "$program"'
+  wait_for_viewer
+  wait_for_row24 "no inotify: polling"
+  next_level B
+  cp "$work/next" "$level.tmp" && mv "$level.tmp" "$level"
+  wait_for_look 3 4 "B40"
+else
+  echo "no user namespace here: the instance limit is not tried, only the test switch"
+fi
+
+# Without inotify by the test switch: row 24 says so, and a save shows within the second's checks.
 make_level "$level" 2,3,0x0C41
 start "$work/level" 80 25 'LEVELMAP_TEST_NO_INOTIFY=1 exec "$program" --follow'
 wait_for_viewer
