@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "export.h"
+#include "level_diff.h"
 #include "options.h"
 #include "platform.h"
 #include "viewer.h"
@@ -34,9 +35,13 @@ int main(int argc, char** argv) {
   if (options.exportFile != nullptr) return exportLevel(start, settings, options.exportFile);
   if (options.exportAllFolder != nullptr)
     return exportEveryLevel(settings, options.exportAllFolder);
+  if (options.diffFolder != nullptr)
+    return diffLevels(options.levelsFolder, options.diffFolder,
+                      options.levelGiven ? &start : nullptr, stdout, stderr);
 
   chooseEpisode(start.episode);
   chooseLevel(start.level);
+  useViewerExtras({options.follow, options.inspect, options.compareFolder, options.levelsFolder});
   consoleUsePcColours(options.palette == Palette::vga);
   if (!consoleStart()) return exitFailure;
   runViewer();

@@ -28,6 +28,14 @@ constexpr char usageFormat[] =
     "      --palette=PALETTE  vga: the PC's own 16 colours; terminal: the terminal's (default)\n"
     "      --font=FILE        an 8x16 PSF font for the PNG and HTML exports (default: the\n"
     "                           console's default8x16 font)\n"
+    "  -f, --follow           load the level again whenever its file changes, keeping the\n"
+    "                           view; the changed cells are marked until the next key\n"
+    "      --inspect          row 24 shows the cursor's cell as the file holds it: value,\n"
+    "                           kind, high byte and offset in the file, in hexadecimal\n"
+    "      --compare=DIR      mark the cells that differ from the same level in DIR\n"
+    "      --diff=DIR         list the cells that differ between DIR and the levels folder\n"
+    "                           (file column row value-in-DIR value) and exit: 0 same,\n"
+    "                           1 different, 2 trouble\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -42,7 +50,11 @@ constexpr char usageFormat[] =
     "                                   and the value of the cell under the pointer\n"
     "  levelmap --export-all=site --format=html --scale=2\n"
     "                                 every level as a page of twice the size, and a gallery of\n"
-    "                                   them in site/index.html\n";
+    "                                   them in site/index.html\n"
+    "  levelmap -f -l 12              follow worldal2.vt1 while another program edits it\n"
+    "  levelmap --inspect             the raw value and file offset of the cursor's cell\n"
+    "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
+    "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n";
 
 enum LongOnly {
   exportAllOption = 256,
@@ -54,6 +66,8 @@ enum LongOnly {
   versionOption
 };
 
+enum ViewerExtraOptions { inspectOption = 320, compareOption, diffOption };
+
 constexpr option longOptions[] = {
     {"levels", required_argument, nullptr, 'd'},
     {"level", required_argument, nullptr, 'l'},
@@ -63,6 +77,10 @@ constexpr option longOptions[] = {
     {"palette", required_argument, nullptr, paletteOption},
     {"font", required_argument, nullptr, fontOption},
     {"scale", required_argument, nullptr, scaleOption},
+    {"follow", no_argument, nullptr, 'f'},
+    {"inspect", no_argument, nullptr, inspectOption},
+    {"compare", required_argument, nullptr, compareOption},
+    {"diff", required_argument, nullptr, diffOption},
     {"help", no_argument, nullptr, helpOption},
     {"version", no_argument, nullptr, versionOption},
     {nullptr, 0, nullptr, 0},
@@ -121,7 +139,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
   opterr = 0;  // the messages are ours, one line each
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
   for (;;) {
-    const int choice = getopt_long(argc, argv, ":d:l:o:", longOptions, nullptr);
+    const int choice = getopt_long(argc, argv, ":d:l:o:f", longOptions, nullptr);
     if (choice == -1) break;
     switch (choice) {
       case 'd': options.levelsFolder = optarg; break;
@@ -156,6 +174,10 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
           return usageError(error, errorSize, "not a scale (1 to 8): ", optarg);
         scaleGiven = true;
         break;
+      case 'f': options.follow = true; break;
+      case inspectOption: options.inspect = true; break;
+      case compareOption: options.compareFolder = optarg; break;
+      case diffOption: options.diffFolder = optarg; break;
       case helpOption: return OptionsOutcome::help;
       case versionOption: return OptionsOutcome::version;
       case ':': return usageError(error, errorSize, "option needs an argument: ", argv[optind - 1]);
@@ -177,6 +199,13 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
     return usageError(error, errorSize, "--format needs -o or --export-all", "");
   if (scaleGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
     return usageError(error, errorSize, "--scale needs -o or --export-all", "");
+  const bool exporting = options.exportFile != nullptr || options.exportAllFolder != nullptr;
+  const bool viewerExtras = options.follow || options.inspect || options.compareFolder != nullptr;
+  if (options.diffFolder != nullptr && (exporting || viewerExtras))
+    return usageError(error, errorSize,
+                      "--diff starts no viewer and writes no map; drop the other options", "");
+  if (exporting && viewerExtras)
+    return usageError(error, errorSize, "--follow, --inspect and --compare are for the viewer", "");
   if (options.exportAllFolder != nullptr && !formatGiven) options.format = ExportFormat::png;
   if (options.exportFile != nullptr && !formatGiven) {
     char what[160];

@@ -26,6 +26,10 @@ struct Options {
   Palette palette;
   const char* fontFile;  // nullptr: the default font
   int scale;             // --scale, 1 to 8: pixels per side of a picture pixel (png and html)
+  bool follow = false;   // -f: load the shown level again when its file changes
+  bool inspect = false;  // row 24 shows the cursor's cell in raw form
+  const char* compareFolder = nullptr;  // mark the cells that differ from the level there
+  const char* diffFolder = nullptr;     // list the cells that differ from DIR, no viewer
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).

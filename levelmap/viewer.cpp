@@ -2,6 +2,7 @@
 // command loop.
 #include "viewer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -16,6 +17,17 @@ void resetViewer() {
   viewer.mapView = {0, 0, 0, 0};
   viewer.levelId = {'1', '1'};
   std::memcpy(viewer.levelFileName, "worldal1.vt1", sizeof viewer.levelFileName);
+  viewer.extras = {false, false, nullptr, "."};
+  viewer.mapFromFile = false;
+  viewer.waitingForFile = false;
+  viewer.anyChanged = false;
+  std::memset(viewer.changedSinceKey, 0, sizeof viewer.changedSinceKey);
+  viewer.comparedFound = false;
+  viewer.differing = 0;
+}
+
+void useViewerExtras(const ViewerExtras& extras) {
+  viewer.extras = extras;
 }
 
 namespace {
@@ -43,6 +55,109 @@ constexpr const char* helpText =
     "Esc = Quit \xB3 \x18 \x19 \x1A \x1B PgUp PgDn --> <-- \xB3 L = Select Level \xB3 P = Print";
 constexpr const char* statusFormat =
     "Episode: %c    Level: %c                              Position: %03d, %02d";
+
+// Row 24 spans the status line's columns: the inspected cell from its left end, the notices
+// ending at its right end.
+constexpr int infoRow = 24;
+constexpr int infoLength = 69;
+constexpr const char* inspectFormat = "Cell %04X kind %02X high %02X offset %04X";
+
+// A cell that a followed load changed, its colours swapped; where they are the same colour, black
+// on grey, so that a changed blank shows too.
+ScreenCell followMarked(ScreenCell glyph) {
+  const std::uint8_t attribute = cellAttribute(glyph);
+  const int foreground = foregroundOf(attribute) & 0x07;
+  const int background = backgroundOf(attribute);
+  const int swapped = foreground == background ? 0x70 : foreground << 4 | background;
+  return screenCell(cellCode(glyph), static_cast<std::uint8_t>((attribute & 0x80) | swapped));
+}
+
+// A cell that differs from the compared copy keeps its character and its foreground on a
+// background of red, or magenta or brown where the cell already has red, so that its glyph stays
+// as it was and the mark never looks like the swapped colours of a change.
+ScreenCell compareMarked(ScreenCell glyph) {
+  const std::uint8_t attribute = cellAttribute(glyph);
+  const int foreground = foregroundOf(attribute) & 0x07;
+  const int background = backgroundOf(attribute);
+  int mark = 4;
+  while (mark == foreground || mark == background) ++mark;
+  return screenCell(cellCode(glyph), static_cast<std::uint8_t>((attribute & 0x8F) | mark << 4));
+}
+
+ScreenCell windowGlyph(int mapRow, int mapColumn) {
+  const MapCell cell = viewer.levelMap[mapRow][mapColumn];
+  ScreenCell glyph = cellGlyph(cell);
+  if (viewer.comparedFound && cell != viewer.comparedMap[mapRow][mapColumn])
+    glyph = compareMarked(glyph);
+  if (viewer.changedSinceKey[mapRow][mapColumn]) glyph = followMarked(glyph);
+  return glyph;
+}
+
+void clearChangeMarks() {
+  std::memset(viewer.changedSinceKey, 0, sizeof viewer.changedSinceKey);
+  viewer.anyChanged = false;
+}
+
+void countDifferences() {
+  viewer.differing = 0;
+  if (!viewer.comparedFound) return;
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c)
+      if (viewer.levelMap[r][c] != viewer.comparedMap[r][c]) ++viewer.differing;
+}
+
+// Read before the shown level, so that lastLevelFileMissing speaks of the shown one.
+void loadComparedLevel() {
+  setLevelFolder(viewer.extras.compareFolder);
+  viewer.comparedFound = loadLevel(viewer.levelFileName, viewer.comparedMap) == 0;
+  setLevelFolder(viewer.extras.levelsFolder);
+}
+
+// The notices, each with its rank: when they do not all fit, the lowest ranks go first.
+struct Notice {
+  char text[infoLength + 1];
+  int rank;
+};
+
+int collectNotices(Notice (&notices)[3]) {
+  int count = 0;
+  if (viewer.extras.follow && viewer.waitingForFile) notices[count++] = {"waiting for the file", 0};
+  if (viewer.extras.follow && viewer.watch == LevelWatch::polling)
+    notices[count++] = {"no inotify: polling", 2};
+  if (viewer.extras.compareFolder != nullptr) {
+    Notice& notice = notices[count++];
+    notice.rank = 1;
+    if (!viewer.comparedFound)
+      std::snprintf(notice.text, sizeof notice.text, "not in %s", viewer.extras.compareFolder);
+    else
+      std::snprintf(notice.text, sizeof notice.text, "%d %s", viewer.differing,
+                    viewer.differing == 1 ? "differs" : "differ");
+  }
+  return count;
+}
+
+// The notices that fit in width characters, joined as the help line joins its parts.
+void joinNotices(char* text, int width) {
+  Notice notices[3];
+  const int count = collectNotices(notices);
+  bool kept[3] = {true, true, true};
+  for (int dropped = 0;; ++dropped) {
+    text[0] = '\0';
+    int length = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!kept[i]) continue;
+      length += std::snprintf(text + length, static_cast<std::size_t>(infoLength + 1 - length),
+                              "%s%s", length > 0 ? " \xB3 " : "", notices[i].text);
+      if (length > infoLength) length = infoLength;
+    }
+    if (length <= width || dropped + 1 >= count) break;
+    int lowest = -1;
+    for (int i = 0; i < count; ++i)
+      if (kept[i] && (lowest < 0 || notices[i].rank > notices[lowest].rank)) lowest = i;
+    kept[lowest] = false;
+  }
+  text[width] = '\0';
+}
 
 bool quitViewer() {
   clearScreen();
@@ -83,9 +198,39 @@ void chooseLevel(char level) {
 }
 
 std::int16_t loadShownLevel() {
+  if (viewer.extras.compareFolder != nullptr) loadComparedLevel();
+  // Watched before the load, so that no save between the two goes unseen.
+  if (viewer.extras.follow)
+    viewer.watch = followLevelFile(viewer.extras.levelsFolder, viewer.levelFileName);
   const std::int16_t missing = loadLevel(viewer.levelFileName, viewer.levelMap);
   if (missing == 0) resetView(viewer.mapView);
+  if (viewer.anyChanged) clearChangeMarks();
+  viewer.mapFromFile = missing == 0;
+  viewer.waitingForFile = viewer.extras.follow && missing != 0;
+  countDifferences();
   return missing;
+}
+
+void reloadFollowedLevel() {
+  if (loadLevel(viewer.levelFileName, viewer.reloadedMap) != 0) {
+    viewer.waitingForFile = true;
+    return;
+  }
+  viewer.waitingForFile = false;
+  if (!viewer.mapFromFile) {
+    // Nothing stood for the level but its zero stand-in: it shows as a level loaded afresh.
+    resetView(viewer.mapView);
+    viewer.mapFromFile = true;
+  } else {
+    for (int r = 0; r < mapRows; ++r)
+      for (int c = 0; c < mapColumns; ++c)
+        if (viewer.reloadedMap[r][c] != viewer.levelMap[r][c]) {
+          viewer.changedSinceKey[r][c] = true;
+          viewer.anyChanged = true;
+        }
+  }
+  std::memcpy(viewer.levelMap, viewer.reloadedMap, sizeof viewer.levelMap);
+  countDifferences();
 }
 
 const char* shownLevelFileName() {
@@ -131,7 +276,7 @@ void drawWindow() {
   const MapView& view = viewer.mapView;
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c)
-      writeCell(r, c, cellGlyph(viewer.levelMap[view.originRow + r][view.originColumn + c]));
+      writeCell(r, c, windowGlyph(view.originRow + r, view.originColumn + c));
 }
 
 void showStatus() {
@@ -139,6 +284,27 @@ void showStatus() {
   moveTextCursor(textColumn, statusRow);
   writeFormatted(statusFormat, viewer.levelId.episode, viewer.levelId.level,
                  view.originColumn + view.cursorColumn, view.originRow + view.cursorRow);
+}
+
+void showInfoRow() {
+  const ViewerExtras& extras = viewer.extras;
+  if (!extras.follow && !extras.inspect && extras.compareFolder == nullptr) return;
+  char text[infoLength + 1];
+  int used = 0;
+  if (extras.inspect) {
+    const MapView& view = viewer.mapView;
+    const int row = view.originRow + view.cursorRow;
+    const int column = view.originColumn + view.cursorColumn;
+    const MapCell cell = viewer.levelMap[row][column];
+    used = std::snprintf(text, sizeof text, inspectFormat, cell, cell & 0xFF, cell >> 8,
+                         (row * mapColumns + column) * 2);
+  }
+  char notices[infoLength + 1];
+  joinNotices(notices, infoLength - used - (used > 0 ? 1 : 0));
+  std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used), "%*s", infoLength - used,
+                notices);
+  moveTextCursor(textColumn, infoRow);
+  writeFormatted("%s", text);
 }
 
 void flickerCursor() {
@@ -156,12 +322,29 @@ KeyCode readKeyCode() {
   return static_cast<KeyCode>(upperCase(c));
 }
 
+bool waitForKey() {
+  for (;;) {
+    flickerCursor();
+    if (keyWaiting()) return true;
+    if (viewer.extras.follow && levelChanged()) return false;
+  }
+}
+
 void commandLoop() {
   for (;;) {
+    // Row 24 first: the status line leaves the text cursor where the user expects it.
+    showInfoRow();
     showStatus();
-    do flickerCursor();
-    while (!keyWaiting());
+    if (!waitForKey()) {
+      reloadFollowedLevel();
+      drawWindow();
+      continue;
+    }
     const std::int16_t key = readKeyCode();
+    if (viewer.anyChanged) {
+      clearChangeMarks();
+      drawWindow();
+    }
     for (const Command& command : commandTable) {
       if (command.keyValue != key) continue;
       if (!command.action()) return;

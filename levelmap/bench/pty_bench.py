@@ -5,15 +5,21 @@
 
 Runs LEVELMAP in a pseudo-terminal of 80x25 (TERM=xterm-256color) in DEMO_FOLDER. A small
 emulation of the terminal follows the output, so each key's bytes stand beside the number of
-screen cells they changed.
+screen cells they changed. Then the same with --follow: idle CPU and output, and the time from a
+save (the writer's rename or close) to the screen showing the new content, over many saves in a
+copy of the folder; and the time --diff takes over two folders of 36 levels.
 """
 import fcntl
 import os
 import pty
 import re
 import select
+import shutil
+import statistics
 import struct
+import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -219,12 +225,12 @@ def changed_cells(before, after):
 
 
 class Viewer:
-    def __init__(self, binary, folder):
+    def __init__(self, binary, folder, arguments=()):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(folder)
             os.environ.update(TERM="xterm-256color", LC_ALL="C.UTF-8")
-            os.execv(binary, [binary])
+            os.execv(binary, [binary, *arguments])
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.screen = Screen()
 
@@ -264,6 +270,18 @@ class Viewer:
         written = self.read_for(FRAME_SECONDS * 0.7)
         return written, changed_cells(before, self.screen.snapshot())
 
+    def read_until(self, condition, seconds):
+        """Reads until condition() holds for the emulated screen; the time it held, or None."""
+        end = time.monotonic() + seconds
+        while not condition():
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                self.screen.feed(os.read(self.fd, 65536))
+        return time.monotonic()
+
     def cpu_seconds(self):
         fields = open("/proc/%d/stat" % self.pid).read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
@@ -275,6 +293,99 @@ class Viewer:
         return os.waitstatus_to_exitcode(status)
 
 
+def idle_figures(viewer):
+    """CPU share of one core and bytes per second while nobody types."""
+    cpu_before = viewer.cpu_seconds()
+    idle_bytes = viewer.read_for(IDLE_SECONDS)
+    return (viewer.cpu_seconds() - cpu_before) / IDLE_SECONDS, idle_bytes / IDLE_SECONDS
+
+
+LEVEL_BYTES = 23040
+SAVES = 60
+# The saved cell: map column 3, row 2, on the screen's row 3, column 4 while the view is at the
+# start; it alternates between two letters so that each save changes it.
+SAVED_ROW, SAVED_COLUMN = 2, 3
+
+
+def save(path, letter, by_rename):
+    data = bytearray(open(path, "rb").read().ljust(LEVEL_BYTES, b"\0")[:LEVEL_BYTES])
+    at = 2 * (SAVED_ROW * 128 + SAVED_COLUMN)
+    data[at:at + 2] = bytes([0x1E, ord(letter)])
+    if by_rename:
+        with open(path + ".tmp", "wb") as out:
+            out.write(data)
+        os.rename(path + ".tmp", path)
+    else:
+        with open(path, "r+b") as out:
+            out.write(data)
+    return time.monotonic()
+
+
+def follow_figures(binary, folder):
+    """Idle figures with --follow, then the latency of saves made by rename and by write-and-close."""
+    copy = tempfile.mkdtemp(prefix="levelmap-bench-")
+    try:
+        for name in os.listdir(folder):
+            shutil.copy(os.path.join(folder, name), copy)
+        level = os.path.join(copy, "worldal1.vt1")
+        viewer = Viewer(binary, copy, ["--follow"])
+        viewer.read_for(1.0)
+        cpu, output = idle_figures(viewer)
+        print("  idle CPU with --follow               %7.2f %% of one core" % (100 * cpu))
+        print("  idle output with --follow            %7.0f bytes/s" % output)
+        for what, by_rename in (("rename", True), ("write and close", False)):
+            latencies = []
+            for i in range(SAVES):
+                letter = "AB"[i % 2]
+                shown = lambda: viewer.screen.cells[SAVED_ROW][SAVED_COLUMN][0] == letter
+                # Saves fall anywhere between two frames.
+                viewer.read_for(0.03 + 0.0037 * (i % 27))
+                saved = save(level, letter, by_rename)
+                seen = viewer.read_until(shown, 2.0)
+                if seen is not None:
+                    latencies.append(seen - saved)
+            if not latencies:
+                print("  save to screen (%s): never shown" % what)
+                continue
+            latencies.sort()
+            print("  save to screen, %-19s %7.1f ms median, %5.1f ms 90th, %5.1f ms max over %d "
+                  "saves (target median <= 20 ms)" % (what + ":", 1000 * statistics.median(latencies),
+                                                      1000 * latencies[int(0.9 * len(latencies)) - 1],
+                                                      1000 * latencies[-1], len(latencies)))
+        viewer.quit()
+    finally:
+        shutil.rmtree(copy)
+
+
+def diff_figures(binary, folder):
+    """--diff over every level there can be (36) in two folders, one with a changed cell per level."""
+    names = sorted(n for n in os.listdir(folder) if n.startswith("worldal"))
+    base = tempfile.mkdtemp(prefix="levelmap-bench-diff-")
+    try:
+        ours, theirs = os.path.join(base, "ours"), os.path.join(base, "theirs")
+        os.mkdir(ours)
+        os.mkdir(theirs)
+        index = 0
+        for episode in "123":
+            for level in "123456789ABC":
+                name = "worldal%s.vt%s" % (level, episode)
+                data = bytearray(open(os.path.join(folder, names[index % len(names)]), "rb").read())
+                index += 1
+                open(os.path.join(theirs, name), "wb").write(data)
+                data[2 * (index * 97 % (90 * 128))] ^= 0x01
+                open(os.path.join(ours, name), "wb").write(data)
+        times = []
+        for _ in range(15):
+            started = time.monotonic()
+            result = subprocess.run([binary, "-d", ours, "--diff=" + theirs], stdout=subprocess.PIPE)
+            times.append(time.monotonic() - started)
+        lines = result.stdout.count(b"\n")
+        print("  --diff over 36 levels                %7.1f ms median of %d runs (status %d, %d lines)"
+              % (1000 * statistics.median(times), len(times), result.returncode, lines))
+    finally:
+        shutil.rmtree(base)
+
+
 def main(args):
     if len(args) != 2:
         print(__doc__.strip(), file=sys.stderr)
@@ -284,11 +395,9 @@ def main(args):
     print("terminal figures (80x25, xterm-256color):")
     print("  start-up output                      %7d bytes" % started)
 
-    cpu_before = viewer.cpu_seconds()
-    idle_bytes = viewer.read_for(IDLE_SECONDS)
-    cpu = (viewer.cpu_seconds() - cpu_before) / IDLE_SECONDS
+    cpu, output = idle_figures(viewer)
     print("  idle CPU                             %7.2f %% of one core   (target < 1 %%)" % (100 * cpu))
-    print("  idle output                          %7.0f bytes/s         (target < 2048)" % (idle_bytes / IDLE_SECONDS))
+    print("  idle output                          %7.0f bytes/s         (target < 2048)" % output)
 
     figures = [
         ("key without a row ('x')", b"x"),
@@ -311,6 +420,8 @@ def main(args):
 
     status = viewer.quit()
     print("  exit status after Esc                %7d" % status)
+    follow_figures(os.path.abspath(args[0]), args[1])
+    diff_figures(os.path.abspath(args[0]), args[1])
     return 0
 
 

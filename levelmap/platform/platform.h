@@ -90,3 +90,19 @@ void reportNoLevels();
 // The viewer's colours: the terminal's own, or the PC's exact ones where the terminal can show
 // them. Set before consoleStart.
 void consoleUsePcColours(bool pcColours);
+
+// Following the level file that is shown: the levels folder is watched (inotify), not the file,
+// so that every way of saving is seen; where inotify cannot be had, the file's size, time and
+// identity are looked at every second instead. keyWaiting also gives false when the watch has
+// news, and levelChanged then says whether the file should be read again (once for each news).
+// followLevelFile starts the watch or moves it to another file.
+enum class LevelWatch { events, polling };
+LevelWatch followLevelFile(const char* folder, const char* fileName);
+bool levelChanged();
+
+// For comparing two folders of levels: whether a folder can be listed (0, else the system's
+// error number), and how the level file of that name (or of a name differing only in case, as
+// levelFileOpen takes it) stands in a folder; error is the system's error number when unreadable.
+enum class LevelFilePresence { present, missing, unreadable };
+int levelFolderError(const char* folder);
+LevelFilePresence levelFilePresence(const char* folder, const char* name, int& error);

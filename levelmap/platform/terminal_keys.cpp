@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "key_input.h"
+#include "level_watch.h"
 #include "terminal.h"
 
 namespace {
@@ -11,21 +12,28 @@ void takeTerminalInput() {
   takeKeyInput(terminal.keys, readCursesKey, sizeChanged);
 }
 
-// Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline).
-void waitForInput(std::int64_t deadline) {
+// Sleeps until input arrives, a signal comes or the deadline passes (-1: no deadline); also until
+// the other descriptor is readable, unless it is -1. True when the other descriptor is readable.
+bool waitForInput(std::int64_t deadline, int other = -1) {
   int milliseconds = -1;
   if (deadline >= 0) {
     const std::int64_t left = deadline - monotonicNow();
     milliseconds = left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
   }
-  pollfd input = {STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&input, 1, milliseconds);
+  pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0}, {other, POLLIN, 0}};
+  const pollfd& input = descriptors[0];
+  const int ready = poll(descriptors, other < 0 ? 1 : 2, milliseconds);
   endOnStopSignal();
   // A terminal that has gone away reports a hang-up for ever, often as readable too, while every
   // read gives nothing; no SIGHUP need come (it may be ignored, or the terminal not be the
   // controlling one): end as on SIGHUP.
   if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) endAsHangUp();
   takeTerminalInput();
+  return ready > 0 && (descriptors[1].revents & POLLIN) != 0;
+}
+
+std::int64_t earlier(std::int64_t deadline, std::int64_t other) {
+  return other >= 0 && other < deadline ? other : deadline;
 }
 
 }  // namespace
@@ -38,15 +46,24 @@ bool keyWaiting() {
     terminal.presentAtWait = false;
     present();
   }
+  // Anything the watch has waiting makes the first poll return at once.
+  bool watchReadable = false;
   for (;;) {
     takeTerminalInput();
     if (terminal.keys.count > 0) return true;
     const std::int64_t now = monotonicNow();
+    // The followed level changed: the viewer repaints, and what it painted is shown at the next
+    // wait rather than at the next frame.
+    if (levelWatchNews(now, watchReadable)) {
+      terminal.presentAtWait = true;
+      return false;
+    }
     if (now >= terminal.nextFrame) {
       startFrame(now);
       return false;
     }
-    waitForInput(terminal.nextFrame);
+    watchReadable =
+        waitForInput(earlier(terminal.nextFrame, levelWatchDeadline()), levelWatchDescriptor());
     if (terminal.keys.count > 0) return true;
   }
 }

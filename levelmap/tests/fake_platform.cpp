@@ -1,16 +1,29 @@
 // The in-memory console, printer and level files that the viewer's unit tests run on.
 #include "fake_platform.h"
 
+#include <cerrno>
 #include <deque>
 #include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "screen_memory.h"
 
 namespace {
 
+using FilePlace = std::pair<std::string, std::string>;  // folder, name
+
 struct Fake {
   std::deque<int> keys;
-  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::map<FilePlace, std::vector<std::uint8_t>> files;
+  std::string folder = ".";
+  std::set<FilePlace> unreadableFiles;
+  std::set<std::string> unreadableFolders;
+  std::deque<std::pair<std::string, std::optional<std::vector<std::uint8_t>>>> saves;
+  bool levelNews;
+  LevelWatch watchMode = LevelWatch::events;
+  std::vector<std::string> followed;
   const std::vector<std::uint8_t>* openFile;  // the level file being read
   std::size_t readPosition;
   std::vector<std::string> opened;
@@ -40,7 +53,30 @@ void fakeKeys(const std::vector<int>& codes) {
 }
 
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  fake.files[name] = bytes;
+  fake.files[{".", name}] = bytes;
+}
+void fakeFileIn(const std::string& folder, const std::string& name,
+                const std::vector<std::uint8_t>& bytes) {
+  fake.files[{folder, name}] = bytes;
+}
+void fakeUnreadableFile(const std::string& folder, const std::string& name) {
+  fake.files[{folder, name}] = {};
+  fake.unreadableFiles.insert({folder, name});
+}
+void fakeUnreadableFolder(const std::string& folder) {
+  fake.unreadableFolders.insert(folder);
+}
+void fakeQueueSave(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  fake.saves.emplace_back(name, bytes);
+}
+void fakeQueueRemoval(const std::string& name) {
+  fake.saves.emplace_back(name, std::nullopt);
+}
+void fakeWatchMode(LevelWatch mode) {
+  fake.watchMode = mode;
+}
+std::vector<std::string> fakeFollowed() {
+  return fake.followed;
 }
 void fakeFailPrinter(bool fail) {
   fake.printerFails = fail;
@@ -103,13 +139,27 @@ bool keyWaiting() {
   ++fake.polls;
   if (fake.onKeyWait != nullptr) fake.onKeyWait();
   if (fake.keys.empty()) throw KeysRanOut{};
+  if (fake.keys.front() == saved) {
+    fake.keys.pop_front();
+    if (!fake.saves.empty()) {
+      const auto& [name, bytes] = fake.saves.front();
+      if (bytes)
+        fake.files[{".", name}] = *bytes;
+      else
+        fake.files.erase({".", name});
+      fake.saves.pop_front();
+    }
+    fake.levelNews = true;
+    return false;
+  }
   if (fake.keys.front() != idle) return true;
   fake.keys.pop_front();
   return false;
 }
 
 std::uint8_t readRawKey() {
-  while (!fake.keys.empty() && fake.keys.front() == idle) fake.keys.pop_front();
+  while (!fake.keys.empty() && (fake.keys.front() == idle || fake.keys.front() == saved))
+    fake.keys.pop_front();
   if (fake.keys.empty()) throw KeysRanOut{};
   const int code = fake.keys.front();
   fake.keys.pop_front();
@@ -128,8 +178,8 @@ void printerFinish() {
 
 bool levelFileOpen(const char* name) {
   fake.opened.push_back(name);
-  const auto found = fake.files.find(name);
-  if (found == fake.files.end()) return false;
+  const auto found = fake.files.find({fake.folder, name});
+  if (found == fake.files.end() || fake.unreadableFiles.count(found->first) > 0) return false;
   fake.openFile = &found->second;
   fake.readPosition = 0;
   ++fake.openCount;
@@ -153,4 +203,33 @@ void reportUnopenedLevel(const char* fileName) {
 
 void reportNoLevels() {
   std::fputs("levelmap: no level files\n", stderr);
+}
+
+void setLevelFolder(const char* folder) {
+  fake.folder = folder;
+}
+
+LevelWatch followLevelFile(const char* folder, const char* fileName) {
+  fake.followed.push_back(std::string(folder) + "/" + fileName);
+  fake.levelNews = false;
+  return fake.watchMode;
+}
+
+bool levelChanged() {
+  const bool news = fake.levelNews;
+  fake.levelNews = false;
+  return news;
+}
+
+int levelFolderError(const char* folder) {
+  return fake.unreadableFolders.count(folder) > 0 ? EACCES : 0;
+}
+
+LevelFilePresence levelFilePresence(const char* folder, const char* name, int& error) {
+  error = 0;
+  const FilePlace place = {folder, name};
+  if (fake.files.count(place) == 0) return LevelFilePresence::missing;
+  if (fake.unreadableFiles.count(place) == 0) return LevelFilePresence::present;
+  error = EACCES;
+  return LevelFilePresence::unreadable;
 }

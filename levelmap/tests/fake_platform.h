@@ -10,12 +10,26 @@
 // Thrown by the keyboard when a test's keys run out, so a loop that waits for more ends the test.
 struct KeysRanOut {};
 
-// A key script entry: a code readRawKey gives, or idle (keyWaiting says no once more).
+// A key script entry: a code readRawKey gives, or idle (keyWaiting says no once more), or saved:
+// the next of the queued file changes is made, and keyWaiting says no with levelChanged's news.
 constexpr int idle = -1;
+constexpr int saved = -2;
 
 void fakeReset();
 void fakeKeys(const std::vector<int>& codes);
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// Level files in other folders than "."; one that is there but cannot be read; a folder that
+// cannot be listed.
+void fakeFileIn(const std::string& folder, const std::string& name,
+                const std::vector<std::uint8_t>& bytes);
+void fakeUnreadableFile(const std::string& folder, const std::string& name);
+void fakeUnreadableFolder(const std::string& folder);
+// The changes that the script's saved entries make in ".", in turn: new contents, or a removal.
+void fakeQueueSave(const std::string& name, const std::vector<std::uint8_t>& bytes);
+void fakeQueueRemoval(const std::string& name);
+// How followLevelFile says it watches; the folders and names it was given.
+void fakeWatchMode(LevelWatch mode);
+std::vector<std::string> fakeFollowed();
 void fakeFailPrinter(bool fail);
 // Called at every keyWaiting, when the viewer has painted all it will paint before the next key.
 void fakeOnKeyWait(void (*check)());

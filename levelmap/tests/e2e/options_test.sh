@@ -78,6 +78,18 @@ done <<'TABLE'
 2||^levelmap: --scale is for png and html, not txt; try||--scale=2 -o map.txt
 2||^levelmap: --scale is for png and html, not ans; try||--scale=1 --export-all=out --format=ans
 2||^levelmap: --scale needs -o or --export-all; try||--scale=2
+# The options of the viewer's row 24 and --diff, in the help and against the exports.
+0|^  -f, --follow  |||--help
+0|^      --inspect  |||--help
+0|^      --compare=DIR  |||--help
+0|^      --diff=DIR  |||--help
+0|^  levelmap --diff=../orig -l 12  |||--help
+2||^levelmap: option needs an argument: --compare; try||--compare
+2||^levelmap: option needs an argument: --diff; try||--diff
+2||^levelmap: --follow, --inspect and --compare are for the viewer; try||-f -o map.png
+2||--follow, --inspect and --compare are for the viewer||--inspect --export-all=out
+2||--follow, --inspect and --compare are for the viewer||--compare=../other -o map.txt
+2||^levelmap: --diff starts no viewer and writes no map; drop the other options; try||--diff=../other --inspect
 # Exports.
 0|||map.png|-o map.png
 0|||map.txt|-l 1a -o map.txt

@@ -1,0 +1,98 @@
+// Two folders of levels compared cell by cell, through the platform's level files.
+#include "level_diff.h"
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+#include "level_map.h"
+#include "platform.h"
+
+namespace {
+
+constexpr int exitDifferent = 1;
+constexpr int exitTrouble = 2;
+
+LevelMap levelsMap;
+LevelMap otherMap;
+
+int worse(int status, int other) {
+  return other > status ? other : status;
+}
+
+bool loadFrom(const char* folder, const char* name, LevelMap& map) {
+  setLevelFolder(folder);
+  return loadLevel(name, map) == 0;
+}
+
+int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, bool asked,
+                 std::FILE* out, std::FILE* err) {
+  char name[levelFileNameSize];
+  nameLevelFile(id, name);
+  int levelsError = 0;
+  int otherError = 0;
+  const LevelFilePresence inLevels = levelFilePresence(levelsFolder, name, levelsError);
+  const LevelFilePresence inOther = levelFilePresence(otherFolder, name, otherError);
+  int status = 0;
+  if (inOther == LevelFilePresence::unreadable) {
+    std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, otherFolder,
+                 std::strerror(otherError));
+    status = exitTrouble;
+  }
+  if (inLevels == LevelFilePresence::unreadable) {
+    std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, levelsFolder,
+                 std::strerror(levelsError));
+    status = exitTrouble;
+  }
+  if (status != 0) return status;
+  const bool hereLevels = inLevels == LevelFilePresence::present;
+  const bool hereOther = inOther == LevelFilePresence::present;
+  if (!hereLevels && !hereOther) {
+    if (!asked) return 0;
+    std::fprintf(err, "levelmap: no level file %s in %s or in %s\n", name, otherFolder,
+                 levelsFolder);
+    return exitTrouble;
+  }
+  if (!hereLevels || !hereOther) {
+    std::fprintf(out, "%s only in %s\n", name, hereOther ? otherFolder : levelsFolder);
+    return exitDifferent;
+  }
+  // A file that went away between the look and the load is trouble, not a difference.
+  if (!loadFrom(otherFolder, name, otherMap) || !loadFrom(levelsFolder, name, levelsMap)) {
+    std::fprintf(err, "levelmap: cannot open %s any more\n", name);
+    return exitTrouble;
+  }
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c)
+      if (otherMap[r][c] != levelsMap[r][c]) {
+        std::fprintf(out, "%s %d %d %04X %04X\n", name, c, r, otherMap[r][c], levelsMap[r][c]);
+        status = exitDifferent;
+      }
+  return status;
+}
+
+}  // namespace
+
+int diffLevels(const char* levelsFolder, const char* otherFolder, const LevelId* only,
+               std::FILE* out, std::FILE* err) {
+  for (const char* folder : {otherFolder, levelsFolder})
+    if (const int error = levelFolderError(folder); error != 0) {
+      std::fprintf(err, "levelmap: cannot read the folder %s: %s\n", folder, std::strerror(error));
+      return exitTrouble;
+    }
+  int status = 0;
+  if (only != nullptr) {
+    status = diffOneLevel(levelsFolder, otherFolder, *only, true, out, err);
+  } else {
+    for (const char* episode = episodeCharacters; *episode != '\0'; ++episode)
+      for (const char* level = levelCharacters; *level != '\0'; ++level)
+        status = worse(
+            status, diffOneLevel(levelsFolder, otherFolder, {*episode, *level}, false, out, err));
+  }
+  setLevelFolder(levelsFolder);
+  if (std::fflush(out) != 0) {
+    std::fprintf(err, "levelmap: cannot write the differences: %s\n", std::strerror(errno));
+    return exitTrouble;
+  }
+  return status;
+}

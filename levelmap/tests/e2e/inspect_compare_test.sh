@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# --inspect and --compare on a real terminal: row 24 gives the cursor cell's bytes as the test
+# wrote them, and its offset in the file; the cells that differ from another copy are marked with
+# their glyphs kept, and counted.
+. "$(dirname "$0")/helpers.sh" "$@"
+
+mkdir "$work/level" "$work/orig"
+# Map column 40, row 10 is where the cursor starts; column 41 one Right further.
+make_level "$work/level/worldal1.vt1" 10,40,0x5AC3 10,41,0x1A30 10,42,0x1A58 0,0,0x0E41 0,1,0x4F42
+make_level "$work/orig/worldal1.vt1" 10,40,0x5AC3 10,41,0x1A30 10,42,0x1A58
+make_level "$work/level/worldal2.vt1" 0,0,0x0E41
+cp "$work/level/worldal2.vt1" "$work/orig/"
+
+row24() { row 24 | sed 's/^ *//'; }
+row24_is() { [ "$(row24)" = "$1" ]; }
+wait_for_row24() { until_true "row 24 to read \"$1\"" row24_is "$1"; }
+
+start "$work/level" 80 25 'exec "$program" --inspect'
+wait_for_viewer
+# The bytes at offset 2 * (10 * 128 + 40) = 0x0A50 are 5A C3.
+expect_eq "the bytes the test wrote" "5ac3" "$(od -An -tx1 -j $((0x0A50)) -N2 "$work/level/worldal1.vt1" | tr -d ' ')"
+wait_for_row24 "Cell 5AC3 kind C3 high 5A offset 0A50"
+keys Right
+wait_for_row24 "Cell 1A30 kind 30 high 1A offset 0A52"
+keys Up Up Up Up Up Up Up Up Up Up
+wait_for_row24 "Cell 0000 kind 00 high 00 offset 0052"
+wrong=$(cells uniform 24 1F) || fail "row 24 is not in the status line's colours:"$'\n'"$wrong"
+wait_for_cursor "74,22"
+
+# The two cells that differ: yellow on black on red, white on red on magenta.
+start "$work/level" 80 25 'exec "$program" --compare=../orig'
+wait_for_viewer
+wait_for_row24 "2 differ"
+expect_eq "the marked cells" "A4E B5F" "$(cells look 1 1 2)"
+expect_eq "an unmarked one" "X1A" "$(cells look 11 43)"
+keys L 1 2
+wait_for_row24 "0 differ"
+expect_eq "nothing differs on level 2" "A0E" "$(cells look 1 1)"
+keys L 1 3
+wait_for_row24 "not in ../orig"
+
+# Both at once: the cell on the left, the count on the right.
+start "$work/level" 80 25 'exec "$program" --inspect --compare=../orig'
+wait_for_viewer
+# 37 characters of the cell, then the count at the status line's end, column 74.
+wait_for_row 24 "$(printf '     %s%32s' "Cell 5AC3 kind C3 high 5A offset 0A50" "2 differ")"
