@@ -1,6 +1,8 @@
 // The in-memory console, printer and level files that the viewer's unit tests run on.
 #include "fake_platform.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -11,6 +13,8 @@ namespace {
 struct Fake {
   std::deque<int> keys;
   std::map<std::string, std::vector<std::uint8_t>> files;
+  std::map<std::string, int> fileErrors;
+  int lastError;
   const std::vector<std::uint8_t>* openFile;  // the level file being read
   std::size_t readPosition;
   std::vector<std::string> opened;
@@ -41,6 +45,9 @@ void fakeKeys(const std::vector<int>& codes) {
 
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fake.files[name] = bytes;
+}
+void fakeFileError(const std::string& name, int error) {
+  fake.fileErrors[name] = error;
 }
 void fakeFailPrinter(bool fail) {
   fake.printerFails = fail;
@@ -128,8 +135,13 @@ void printerFinish() {
 
 bool levelFileOpen(const char* name) {
   fake.opened.push_back(name);
+  const auto failing = fake.fileErrors.find(name);
   const auto found = fake.files.find(name);
-  if (found == fake.files.end()) return false;
+  if (failing != fake.fileErrors.end() || found == fake.files.end()) {
+    fake.lastError = failing != fake.fileErrors.end() ? failing->second : ENOENT;
+    return false;
+  }
+  fake.lastError = 0;
   fake.openFile = &found->second;
   fake.readPosition = 0;
   ++fake.openCount;
@@ -147,8 +159,14 @@ void levelFileClose() {
   --fake.openCount;
 }
 
+int lastLevelFileError() {
+  return fake.lastError;
+}
+
 void reportUnopenedLevel(const char* fileName) {
-  std::fprintf(stderr, "levelmap: cannot open the level file %s\n", fileName);
+  std::fprintf(
+      stderr, "levelmap: cannot open the level file %s: %s\n", fileName,
+      fake.lastError == levelFileNotRegular ? "not a regular file" : std::strerror(fake.lastError));
 }
 
 void reportNoLevels() {

@@ -16,6 +16,9 @@ constexpr int idle = -1;
 void fakeReset();
 void fakeKeys(const std::vector<int>& codes);
 void fakeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// The level file of that name fails to open for that reason (an errno value or
+// levelFileNotRegular) instead of being missing.
+void fakeFileError(const std::string& name, int error);
 void fakeFailPrinter(bool fail);
 // Called at every keyWaiting, when the viewer has painted all it will paint before the next key.
 void fakeOnKeyWait(void (*check)());
