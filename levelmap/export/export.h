@@ -39,13 +39,22 @@ void listFormats(const char* prefix, char* text, std::size_t size);
 
 bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out);
 
-// Writes the map to path whole or not at all: a temporary file in the same folder, renamed into
-// place once complete. False with a one-line reason in error.
+// Writes the map to path, never putting aside what stands there: a device, a FIFO, a terminal or
+// a socket is written as it is; a regular file, or a new one, whole or not at all, through a
+// temporary file in its folder renamed into place once complete (a file replaced keeps its
+// permissions, and its owner where allowed). A symbolic link is followed and kept. A signal that
+// ends the program meanwhile removes the temporary file first. False with a one-line reason in
+// error.
 bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
                      char* error, std::size_t errorSize);
 
+// Flushes standard output; false, having said "levelmap: write error: REASON" on standard error,
+// when it or an earlier write to it failed (earlierError: that write's errno, or 0).
+bool standardOutputFlushed(int earlierError);
+
 // The runs behind -o and --export-all, with the program's exit status: 0 written, 1 a level, the
-// font or the output failed (said on standard error), 2 a PNG asked for on a terminal. fontFile is
-// nullptr for the default font; target "-" is standard output.
+// font or the output failed (said on standard error), 2 a PNG asked for on a terminal.
+// --export-all leaves out the levels whose file does not exist, and writes the others when one
+// cannot be read. fontFile is nullptr for the default font; target "-" is standard output.
 int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const char* target);
 int exportEveryLevel(ExportFormat format, const char* fontFile, const char* folder);
