@@ -99,6 +99,15 @@ bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, st
   return info != nullptr && info->write(map, pcFont, out);
 }
 
+bool standardOutputFlushed(int earlierError) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (flushed && earlierError == 0) return true;
+  const int reason = earlierError != 0 ? earlierError : (errno != 0 ? errno : EIO);
+  std::fprintf(stderr, "levelmap: write error: %s\n", std::strerror(reason));
+  return false;
+}
+
 int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const char* target) {
   const ExportFormatInfo* info = formatInfo(format);
   if (info == nullptr) return exitUsage;
@@ -116,9 +125,9 @@ int exportLevel(LevelId level, ExportFormat format, const char* fontFile, const 
   }
   if (info->needsFont && !loadFont(fontFile)) return exitFailure;
   if (toStandardOutput) {
-    if (info->write(exportedMap, font, stdout)) return 0;
-    std::fprintf(stderr, "levelmap: cannot write to standard output: %s\n", std::strerror(errno));
-    return exitFailure;
+    errno = 0;
+    const bool written = info->write(exportedMap, font, stdout);
+    return standardOutputFlushed(written ? 0 : (errno != 0 ? errno : EIO)) ? 0 : exitFailure;
   }
   char error[PATH_MAX + 128];
   if (exportMapToFile(exportedMap, format, font, target, error, sizeof error)) return 0;
@@ -131,11 +140,19 @@ int exportEveryLevel(ExportFormat format, const char* fontFile, const char* fold
   if (info == nullptr) return exitUsage;
   if (info->needsFont && !loadFont(fontFile)) return exitFailure;
   int written = 0;
+  bool failed = false;
+  int listError = 0;
   for (const char* episode = episodeCharacters; *episode != '\0'; ++episode)
     for (const char* level = levelCharacters; *level != '\0'; ++level) {
       char fileName[levelFileNameSize];
       nameLevelFile({*episode, *level}, fileName);
-      if (loadLevel(fileName, exportedMap) != 0) continue;
+      if (loadLevel(fileName, exportedMap) != 0) {
+        // Only a level that is not there is left out; one that is there but unreadable is told.
+        if (lastLevelFileError() == ENOENT) continue;
+        reportUnopenedLevel(fileName);
+        failed = true;
+        continue;
+      }
       // The folder is made only once there is something to put in it.
       if (written == 0 && mkdir(folder, 0777) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "levelmap: cannot make the folder %s: %s\n", folder,
@@ -149,10 +166,13 @@ int exportEveryLevel(ExportFormat format, const char* fontFile, const char* fold
         std::fprintf(stderr, "levelmap: %s\n", error);
         return exitFailure;
       }
-      std::printf("%s\n", path);
+      if (std::printf("%s\n", path) < 0 && listError == 0) listError = errno != 0 ? errno : EIO;
       ++written;
     }
-  if (written > 0) return std::fflush(stdout) == 0 ? 0 : exitFailure;
-  reportNoLevels();
-  return exitFailure;
+  if (written == 0 && !failed) {
+    reportNoLevels();
+    return exitFailure;
+  }
+  const bool listed = standardOutputFlushed(listError);
+  return failed || !listed ? exitFailure : 0;
 }
