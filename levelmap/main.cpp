@@ -23,8 +23,12 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   char error[256];
   switch (parseOptions(argc, argv, options, error, sizeof error)) {
-    case OptionsOutcome::help: printUsage(stdout); return 0;
-    case OptionsOutcome::version: std::puts("levelmap " LEVELMAP_VERSION); return 0;
+    case OptionsOutcome::help:
+      printUsage(stdout);
+      return standardOutputFlushed(0) ? 0 : exitFailure;
+    case OptionsOutcome::version:
+      std::puts("levelmap " LEVELMAP_VERSION);
+      return standardOutputFlushed(0) ? 0 : exitFailure;
     case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
     case OptionsOutcome::run: break;
   }

@@ -142,14 +142,23 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
     const int choice = getopt_long(argc, argv, ":d:l:o:f", longOptions, nullptr);
     if (choice == -1) break;
     switch (choice) {
-      case 'd': options.levelsFolder = optarg; break;
+      case 'd':
+        // Not the root folder, which an empty name would come to.
+        if (*optarg == '\0')
+          return usageError(error, errorSize, "the levels folder has no name", "");
+        options.levelsFolder = optarg;
+        break;
       case 'l':
         if (!levelFromText(optarg, options.episode, options.level))
           return usageError(error, errorSize, "not a level: ", optarg);
         options.levelGiven = true;
         break;
       case 'o': options.exportFile = optarg; break;
-      case exportAllOption: options.exportAllFolder = optarg; break;
+      case exportAllOption:
+        if (*optarg == '\0')
+          return usageError(error, errorSize, "--export-all needs a folder name", "");
+        options.exportAllFolder = optarg;
+        break;
       case formatOption:
         options.format = formatNamed(optarg);
         if (options.format == ExportFormat::none) {

@@ -108,6 +108,15 @@ bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, st
   return info != nullptr && info->write(map, pcFont, details, out);
 }
 
+bool standardOutputFlushed(int earlierError) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (flushed && earlierError == 0) return true;
+  const int reason = earlierError != 0 ? earlierError : (errno != 0 ? errno : EIO);
+  std::fprintf(stderr, "levelmap: write error: %s\n", std::strerror(reason));
+  return false;
+}
+
 int exportLevel(LevelId level, const ExportSettings& settings, const char* target) {
   const ExportFormatInfo* info = formatInfo(settings.format);
   if (info == nullptr) return exitUsage;
@@ -128,9 +137,9 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
   folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
   const ExportDetails details = {settings.scale, level, fileName, folderName, nullptr};
   if (toStandardOutput) {
-    if (info->write(exportedMap, font, details, stdout)) return 0;
-    std::fprintf(stderr, "levelmap: cannot write to standard output: %s\n", std::strerror(errno));
-    return exitFailure;
+    errno = 0;
+    const bool written = info->write(exportedMap, font, details, stdout);
+    return standardOutputFlushed(written ? 0 : (errno != 0 ? errno : EIO)) ? 0 : exitFailure;
   }
   char error[PATH_MAX + 128];
   if (exportMapToFile(exportedMap, settings.format, font, target, error, sizeof error, details))
@@ -164,12 +173,20 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
   char folderName[PATH_MAX];
   folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
   int written = 0;
+  bool failed = false;
+  int listError = 0;
   for (const char* episode = episodeCharacters; *episode != '\0'; ++episode)
     for (const char* level = levelCharacters; *level != '\0'; ++level) {
       const LevelId id = {*episode, *level};
       char fileName[levelFileNameSize];
       nameLevelFile(id, fileName);
-      if (loadLevel(fileName, exportedMap) != 0) continue;
+      if (loadLevel(fileName, exportedMap) != 0) {
+        // Only a level that is not there is left out; one that is there but unreadable is told.
+        if (lastLevelFileError() == ENOENT) continue;
+        reportUnopenedLevel(fileName);
+        failed = true;
+        continue;
+      }
       // The folder is made only once there is something to put in it.
       if (written == 0 && mkdir(folder, 0777) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "levelmap: cannot make the folder %s: %s\n", folder,
@@ -187,13 +204,14 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
         freeGallery(gallery);
         return exitFailure;
       }
-      std::printf("%s\n", path);
+      if (std::printf("%s\n", path) < 0 && listError == 0) listError = errno != 0 ? errno : EIO;
       ++written;
     }
-  if (written == 0) {
+  if (written == 0 && !failed) {
     reportNoLevels();
     return exitFailure;
   }
-  if (finishGallery(*info, folderName, folder) != 0) return exitFailure;
-  return std::fflush(stdout) == 0 ? 0 : exitFailure;
+  if (written > 0 && finishGallery(*info, folderName, folder) != 0) failed = true;
+  const bool listed = standardOutputFlushed(listError);
+  return failed || !listed ? exitFailure : 0;
 }

@@ -66,17 +66,27 @@ void listFormats(const char* prefix, char* text, std::size_t size);
 bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out,
               const ExportDetails& details = {});
 
-// Writes path whole or not at all through write, which gets context: a temporary file in the
-// same folder, renamed into place once complete. False with a one-line reason in error.
-bool writeFileWhole(const char* path, bool (*write)(std::FILE* out, const void* context),
-                    const void* context, char* error, std::size_t errorSize);
+// Writes path through write, which gets context, never putting aside what stands there: a
+// device, a FIFO, a terminal or a socket is written as it is; a regular file, or a new one, whole
+// or not at all, through a temporary file in its folder renamed into place once complete (a file
+// replaced keeps its permissions, and its owner where allowed). A symbolic link is followed and
+// kept. A signal that ends the program meanwhile removes the temporary file first. False with a
+// one-line reason in error.
+using FileWriter = bool (*)(std::FILE* out, const void* context);
+bool writeExportFile(const char* path, FileWriter write, const void* context, char* error,
+                     std::size_t errorSize);
 
-// Writes the map to path whole or not at all (writeFileWhole).
+// Writes the map to path as writeExportFile does.
 bool exportMapToFile(const LevelMap& map, ExportFormat format, const PcFont& font, const char* path,
                      char* error, std::size_t errorSize, const ExportDetails& details = {});
 
+// Flushes standard output; false, having said "levelmap: write error: REASON" on standard error,
+// when it or an earlier write to it failed (earlierError: that write's errno, or 0).
+bool standardOutputFlushed(int earlierError);
+
 // The runs behind -o and --export-all, with the program's exit status: 0 written, 1 a level, the
 // font or the output failed (said on standard error), 2 a binary format asked for on a terminal.
-// Target "-" is standard output.
+// --export-all leaves out the levels whose file does not exist, and writes the others when one
+// cannot be read. Target "-" is standard output.
 int exportLevel(LevelId level, const ExportSettings& settings, const char* target);
 int exportEveryLevel(const ExportSettings& settings, const char* folder);

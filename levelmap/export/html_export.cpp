@@ -389,7 +389,7 @@ bool exportGalleryIndex(const Gallery& gallery, const char* levelsFolderName, co
     return false;
   }
   const IndexToWrite what = {gallery, levelsFolderName};
-  return writeFileWhole(path, writeIndexTo, &what, error, errorSize);
+  return writeExportFile(path, writeIndexTo, &what, error, errorSize);
 }
 
 void freeGallery(Gallery& gallery) {

@@ -38,7 +38,8 @@ constexpr int screenColumns = 80;
 constexpr int screenRows = 25;
 
 // Opens whichever of standard input, output and error is closed on /dev/null, so that no file the
-// program opens later is taken for one of them. Called first thing.
+// program opens later is taken for one of them; reading or writing it still fails (EBADF) as it
+// would have. Called first thing.
 void openStandardDescriptors();
 
 // The console's start and end. consoleStart gives false, having said why on standard error and
@@ -82,8 +83,12 @@ void levelFileClose();
 void setLevelFolder(const char* folder);
 // Whether the latest levelFileOpen failed: said once the terminal is handed back.
 bool lastLevelFileMissing();
-// On standard error: the level file of that name could not be opened in the levels folder; there
-// is no level file at all in it.
+// Why the latest levelFileOpen failed: an errno value (ENOENT alone means there is no such file,
+// also ignoring case), or levelFileNotRegular for a folder, a device or a FIFO; 0 after a success.
+constexpr int levelFileNotRegular = -1;
+int lastLevelFileError();
+// On standard error: the level file of that name could not be opened in the levels folder, and
+// why (the latest open's reason); there is no level file at all in it.
 void reportUnopenedLevel(const char* fileName);
 void reportNoLevels();
 

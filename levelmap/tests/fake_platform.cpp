@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -24,6 +25,8 @@ struct Fake {
   bool levelNews;
   LevelWatch watchMode = LevelWatch::events;
   std::vector<std::string> followed;
+  std::map<std::string, int> fileErrors;  // in the levels folder
+  int lastError;
   const std::vector<std::uint8_t>* openFile;  // the level file being read
   std::size_t readPosition;
   std::vector<std::string> opened;
@@ -77,6 +80,9 @@ void fakeWatchMode(LevelWatch mode) {
 }
 std::vector<std::string> fakeFollowed() {
   return fake.followed;
+}
+void fakeFileError(const std::string& name, int error) {
+  fake.fileErrors[name] = error;
 }
 void fakeFailPrinter(bool fail) {
   fake.printerFails = fail;
@@ -178,8 +184,16 @@ void printerFinish() {
 
 bool levelFileOpen(const char* name) {
   fake.opened.push_back(name);
+  const auto failing = fake.fileErrors.find(name);
   const auto found = fake.files.find({fake.folder, name});
-  if (found == fake.files.end() || fake.unreadableFiles.count(found->first) > 0) return false;
+  const bool unreadable = found != fake.files.end() && fake.unreadableFiles.count(found->first) > 0;
+  if (failing != fake.fileErrors.end() || found == fake.files.end() || unreadable) {
+    fake.lastError = failing != fake.fileErrors.end() ? failing->second
+                     : unreadable                     ? EACCES
+                                                      : ENOENT;
+    return false;
+  }
+  fake.lastError = 0;
   fake.openFile = &found->second;
   fake.readPosition = 0;
   ++fake.openCount;
@@ -197,8 +211,14 @@ void levelFileClose() {
   --fake.openCount;
 }
 
+int lastLevelFileError() {
+  return fake.lastError;
+}
+
 void reportUnopenedLevel(const char* fileName) {
-  std::fprintf(stderr, "levelmap: cannot open the level file %s\n", fileName);
+  std::fprintf(
+      stderr, "levelmap: cannot open the level file %s: %s\n", fileName,
+      fake.lastError == levelFileNotRegular ? "not a regular file" : std::strerror(fake.lastError));
 }
 
 void reportNoLevels() {

@@ -30,6 +30,9 @@ void fakeQueueRemoval(const std::string& name);
 // How followLevelFile says it watches; the folders and names it was given.
 void fakeWatchMode(LevelWatch mode);
 std::vector<std::string> fakeFollowed();
+// The level file of that name fails to open for that reason (an errno value or
+// levelFileNotRegular) instead of being missing.
+void fakeFileError(const std::string& name, int error);
 void fakeFailPrinter(bool fail);
 // Called at every keyWaiting, when the viewer has painted all it will paint before the next key.
 void fakeOnKeyWait(void (*check)());

@@ -26,7 +26,7 @@ run() {
 }
 
 run "$work/empty"
-expect_eq "empty folder: the message" "levelmap: cannot open the level file worldal1.vt1 in $work/empty" \
+expect_eq "empty folder: the message" "levelmap: cannot open the level file worldal1.vt1 in $work/empty: No such file or directory" \
   "$(cat "$work/err")"
 for row in $(seq 25); do
   wrong=$(cells uniform "$row" 1F whole) || fail "row $row is not a blank in bright white on blue:"$'\n'"$wrong"
@@ -34,7 +34,8 @@ done
 
 run "$work/one" 21
 expect_eq "a missing level chosen at the prompt" \
-  "levelmap: cannot open the level file worldal1.vt2 in $work/one" "$(cat "$work/err")"
+  "levelmap: cannot open the level file worldal1.vt2 in $work/one: No such file or directory" \
+  "$(cat "$work/err")"
 
 run "$work/one" 21 11
 expect_eq "back on a level that opens: no message" "" "$(cat "$work/err")"
@@ -49,7 +50,8 @@ keys L 2 1
 wait_for "Episode: 2    Level: 1"
 keys Escape
 wait_for_file "$work/status"
-expect_eq "-d and -l: the message" "levelmap: cannot open the level file worldal1.vt2 in $work/one" \
+expect_eq "-d and -l: the message" \
+  "levelmap: cannot open the level file worldal1.vt2 in $work/one: No such file or directory" \
   "$(cat "$work/err")"
 
 # On the terminal itself the message follows the cleared screen.

@@ -65,6 +65,9 @@ done <<'TABLE'
 2||^levelmap: not a level: 10; try||-l 10
 2||^levelmap: not a level: 11x; try||-l 11x
 2||^levelmap: not a level: ; try||--level=
+2||^levelmap: the levels folder has no name; try||-d ""
+2||^levelmap: the levels folder has no name; try||--levels= -o x.txt
+2||^levelmap: --export-all needs a folder name; try||--export-all=
 2||unknown extension \(.png, .txt, .ans or .html\): map.gif; try||-o map.gif
 2||unknown extension||-o map
 2||unknown format \(png, txt, ans or html\): gif; try||-o map.png --format=gif
@@ -108,9 +111,9 @@ done <<'TABLE'
 0|^\.\./run/x/worldalB\.vt3\.ans$||x|-d ../run --export-all=../run/x --format=ans
 0|^site/index\.html$||site|--export-all=site --format=html --scale=2
 # Run-time errors: a message, status 1, no output.
-1||^levelmap: cannot open the level file worldal9.vt3 in /.*/run$||-l 39 -o x.png
-1||^levelmap: cannot open the level file worldal1.vt2 in /.*/other$||-d ../other -l 12 -l 21 -o x.png
-1||^levelmap: cannot open the level file worldal1.vt1 in /no/such/folder$||-d /no/such/folder -o x.txt
+1||^levelmap: cannot open the level file worldal9.vt3 in /.*/run: No such file or directory$||-l 39 -o x.png
+1||^levelmap: cannot open the level file worldal1.vt2 in /.*/other: No such file or directory$||-d ../other -l 12 -l 21 -o x.png
+1||^levelmap: cannot open the level file worldal1.vt1 in /no/such/folder: No such file or directory$||-d /no/such/folder -o x.txt
 1||^levelmap: no level files in /.*/empty$||-d ../empty --export-all=../other/out
 1||^levelmap: cannot open the font /no/font: No such file||-o x.png --font=/no/font
 1||^levelmap: .*default8x9.psf.gz is not an 8x16 PSF font: not an 8x16 font$||-o x.png --font=$font_dir/default8x9.psf.gz

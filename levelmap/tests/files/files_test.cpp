@@ -8,6 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,6 +145,132 @@ TEST_F(FilesTest, OnlyARegularFileIsALevel) {
   fs::create_symlink("target", "worldal4.vt1");
   ASSERT_TRUE(levelFileOpen("worldal4.vt1"));
   EXPECT_EQ(readLevel(), "ab");
+}
+
+// Why a level file could not be opened, as lastLevelFileError gives it and the message ends.
+void makeFile(const char* name, const char* bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+struct OpenFailure {
+  const char* what;
+  void (*prepare)();
+  const char* folder;  // the levels folder
+  int error;           // 0: opened
+  const char* reason;  // the end of reportUnopenedLevel's line
+  bool asUserOnly;     // root reads any file
+};
+
+class LevelFileReasons : public FilesTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(LevelFileReasons, AreKeptAndTold) {
+  const OpenFailure& c = GetParam();
+  if (c.asUserOnly && geteuid() == 0) GTEST_SKIP() << "root opens it anyway";
+  c.prepare();
+  setLevelFolder(c.folder);
+  const bool opened = levelFileOpen("worldal1.vt1");
+  levelFileClose();
+  EXPECT_EQ(opened, c.error == 0);
+  EXPECT_EQ(lastLevelFileError(), c.error);
+  EXPECT_EQ(lastLevelFileMissing(), c.error != 0);
+  if (c.error != 0) {
+    ::testing::internal::CaptureStderr();
+    reportUnopenedLevel("worldal1.vt1");
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(message.starts_with("levelmap: cannot open the level file worldal1.vt1 in /"))
+        << message;
+    EXPECT_TRUE(message.ends_with(std::string(": ") + c.reason + "\n")) << message;
+  }
+  setLevelFolder(".");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LevelFileReasons,
+    ::testing::Values(
+        OpenFailure{"missing", [] {}, ".", ENOENT, "No such file or directory", false},
+        OpenFailure{"a link to nothing", [] { fs::create_symlink("gone", "worldal1.vt1"); }, ".",
+                    ENOENT, "No such file or directory", false},
+        OpenFailure{"a folder", [] { fs::create_directory("worldal1.vt1"); }, ".",
+                    levelFileNotRegular, "not a regular file", false},
+        OpenFailure{"a FIFO", [] { mkfifo("worldal1.vt1", 0600); }, ".", levelFileNotRegular,
+                    "not a regular file", false},
+        OpenFailure{"a loop of links",
+                    [] {
+                      fs::create_symlink("worldal1.vt1", "other");
+                      fs::create_symlink("other", "worldal1.vt1");
+                    },
+                    ".", ELOOP, "Too many levels of symbolic links", false},
+        OpenFailure{"the levels folder is a file", [] { makeFile("levels", "x"); }, "levels",
+                    ENOTDIR, "Not a directory", false},
+        OpenFailure{"no permission",
+                    [] {
+                      makeFile("worldal1.vt1", "x");
+                      fs::permissions("worldal1.vt1", fs::perms::none);
+                    },
+                    ".", EACCES, "Permission denied", true},
+        OpenFailure{"ignoring case: only a loop of links",
+                    [] {
+                      fs::create_symlink("WORLDAL1.VT1", "WORLDAL1.VT1");
+                      fs::create_directory("Worldal1.vt1");
+                    },
+                    ".", ELOOP, "Too many levels of symbolic links", false},
+        OpenFailure{"ignoring case: only a FIFO", [] { mkfifo("WORLDAL1.VT1", 0600); }, ".",
+                    levelFileNotRegular, "not a regular file", false},
+        OpenFailure{"ignoring case: a regular file before a FIFO",
+                    [] {
+                      mkfifo("WORLDAL1.VT1", 0600);
+                      makeFile("WorldaL1.vt1", "x");
+                    },
+                    ".", 0, "", false},
+        OpenFailure{"ignoring case: a folder of the exact name, a file of another",
+                    [] {
+                      fs::create_directory("worldal1.vt1");
+                      makeFile("WORLDAL1.VT1", "x");
+                    },
+                    ".", 0, "", false}),
+    test_support::caseName<OpenFailure>);
+
+TEST_F(FilesTest, TooManyOpenFilesIsTold) {
+  write("worldal1.vt1", "x");
+  rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  // The lowest free descriptor is at the limit, so the next open fails.
+  const int lowestFree = dup(0);
+  ASSERT_GE(lowestFree, 0);
+  close(lowestFree);
+  rlimit small = old;
+  small.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &small), 0);
+  const bool opened = levelFileOpen("worldal1.vt1");
+  const int error = lastLevelFileError();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error, EMFILE);
+}
+
+// The lookup that ignores case takes only the ASCII letters as one, whatever the locale: a
+// Turkish locale holds 'i' and 'I' apart, and takes the Latin-5 capital dotted I (0xDD) for 'i'.
+TEST_F(FilesTest, CaseIsIgnoredInTheAsciiLettersOnlyWhateverTheLocale) {
+  const std::string locales = (folder / "locales").string();
+  fs::create_directory(locales);
+  const std::string make =
+      "localedef -i tr_TR -f ISO-8859-9 '" + locales + "/tr_TR.ISO-8859-9' >/dev/null 2>&1";
+  const bool made = std::system(make.c_str()) == 0;
+  setenv("LOCPATH", locales.c_str(), 1);
+  const bool turkish = made && std::setlocale(LC_ALL, "tr_TR.ISO-8859-9") != nullptr;
+  // (AddressSanitizer's own strcasecmp folds only ASCII, so the locale is asked directly.)
+  const bool folds = turkish && std::tolower('I') != 'i' && std::tolower(0xDD) == 'i';
+  write("LEVELI.DAT", "upper");
+  write("\xDD.dat", "dotted");
+  const bool foundUpper = levelFileOpen("leveli.dat") && readLevel() == "upper";
+  levelFileClose();
+  const bool foundDotted = levelFileOpen("i.dat");
+  levelFileClose();
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+  EXPECT_TRUE(foundUpper);
+  EXPECT_FALSE(foundDotted);
+  if (!folds) GTEST_SKIP() << "no Turkish locale could be made here: checked in the C locale only";
 }
 
 TEST_F(FilesTest, PrinterFileAppearsWithTheFirstPrintoutAndAppends) {
