@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   chooseEpisode(start.episode);
   chooseLevel(start.level);
   consoleUsePcColours(options.palette == Palette::vga);
+  consoleUseMouse(options.mouse);
   if (!consoleStart()) return exitFailure;
   runViewer();
   consoleEnd();

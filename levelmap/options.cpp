@@ -17,6 +17,8 @@ constexpr char usageFormat[] =
     "\n"
     "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
     "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
+    "  -m, --mouse            a click on the map puts the cursor there, the wheel scrolls (hold\n"
+    "                           Shift to select text with the mouse as usual)\n"
     "  -o, --export=FILE      write the whole map of the level to FILE (%s) and\n"
     "                           exit; FILE - is standard output, with --format\n"
     "      --export-all=DIR   write every level of the levels folder into DIR, one file each\n"
@@ -46,6 +48,7 @@ enum LongOnly {
 constexpr option longOptions[] = {
     {"levels", required_argument, nullptr, 'd'},
     {"level", required_argument, nullptr, 'l'},
+    {"mouse", no_argument, nullptr, 'm'},
     {"export", required_argument, nullptr, 'o'},
     {"export-all", required_argument, nullptr, exportAllOption},
     {"format", required_argument, nullptr, formatOption},
@@ -93,15 +96,15 @@ void printUsage(std::FILE* out) {
 
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize) {
-  options = {".",    '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
-             nullptr};
+  options = {".",     '1',  '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
+             nullptr, false};
   error[0] = '\0';
   bool formatGiven = false;
   char names[128];
   opterr = 0;  // the messages are ours, one line each
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
   for (;;) {
-    const int choice = getopt_long(argc, argv, ":d:l:o:", longOptions, nullptr);
+    const int choice = getopt_long(argc, argv, ":d:l:mo:", longOptions, nullptr);
     if (choice == -1) break;
     switch (choice) {
       case 'd': options.levelsFolder = optarg; break;
@@ -110,6 +113,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
           return usageError(error, errorSize, "not a level: ", optarg);
         options.levelGiven = true;
         break;
+      case 'm': options.mouse = true; break;
       case 'o': options.exportFile = optarg; break;
       case exportAllOption: options.exportAllFolder = optarg; break;
       case formatOption:

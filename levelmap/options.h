@@ -25,6 +25,7 @@ struct Options {
   ExportFormat format;  // none: from the output file's extension
   Palette palette;
   const char* fontFile;  // nullptr: the default font
+  bool mouse;            // -m: clicks and the wheel in the viewer
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).

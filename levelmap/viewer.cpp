@@ -64,6 +64,21 @@ bool moveBy(std::int16_t dx, std::int16_t dy) {
   return true;
 }
 
+// A wheel step moves the window by as many map rows as a wheel scrolls text in most programs.
+constexpr int wheelRows = 3;
+
+// A press below the window is on the viewer's text, where there is nothing to point at.
+void mouseCommand(const MouseEvent& event) {
+  switch (event.action) {
+    case MouseAction::press:
+      if (event.row < windowRows && event.column < windowColumns)
+        placeCursor(viewer.mapView, event.row, event.column);
+      break;
+    case MouseAction::wheelUp: scrollWindow(viewer.mapView, -wheelRows); break;
+    case MouseAction::wheelDown: scrollWindow(viewer.mapView, wheelRows); break;
+  }
+}
+
 // An extended key at the prompt counts as its scan code.
 std::uint8_t readPromptKey() {
   std::uint8_t code = readRawKey();
@@ -161,6 +176,12 @@ void commandLoop() {
     showStatus();
     do flickerCursor();
     while (!keyWaiting());
+    MouseEvent event;
+    if (readMouseEvent(event)) {
+      mouseCommand(event);
+      drawWindow();
+      continue;
+    }
     const std::int16_t key = readKeyCode();
     for (const Command& command : commandTable) {
       if (command.keyValue != key) continue;

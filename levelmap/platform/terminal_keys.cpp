@@ -18,9 +18,11 @@ void waitForInput(std::int64_t deadline) {
     const std::int64_t left = deadline - monotonicNow();
     milliseconds = left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
   }
+  takeTerminalBack();
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&input, 1, milliseconds);
   endOnStopSignal();
+  takeTerminalBack();
   // A terminal that has gone away reports a hang-up for ever, often as readable too, while every
   // read gives nothing; no SIGHUP need come (it may be ignored, or the terminal not be the
   // controlling one): end as on SIGHUP.
@@ -28,26 +30,32 @@ void waitForInput(std::int64_t deadline) {
   takeTerminalInput();
 }
 
+// A key or a mouse event; while the size notice stands, a mouse event has no cell to act on.
+bool inputWaiting() {
+  if (terminal.tooSmall) dropLeadingMouseEvents(terminal.keys);
+  return terminal.keys.count > 0 || terminal.keys.mouseCount > 0;
+}
+
 }  // namespace
 
 bool keyWaiting() {
   if (!terminal.started) return false;
   endOnStopSignal();
-  if (terminal.keys.count > 0) return true;
+  if (inputWaiting()) return true;
   if (terminal.presentAtWait || terminal.writesBeforeFrame >= 0) {
     terminal.presentAtWait = false;
     present();
   }
   for (;;) {
     takeTerminalInput();
-    if (terminal.keys.count > 0) return true;
+    if (inputWaiting()) return true;
     const std::int64_t now = monotonicNow();
     if (now >= terminal.nextFrame) {
       startFrame(now);
       return false;
     }
     waitForInput(terminal.nextFrame);
-    if (terminal.keys.count > 0) return true;
+    if (inputWaiting()) return true;
   }
 }
 
@@ -56,6 +64,8 @@ std::uint8_t readRawKey() {
   if (!terminal.started) return 27;
   endOnStopSignal();
   takeTerminalInput();
+  // Clicks and wheel steps are no keys; those that came before the key are passed over.
+  dropLeadingMouseEvents(terminal.keys);
   if (terminal.keys.count == 0) {
     terminal.presentAtWait = false;
     present();
@@ -63,4 +73,10 @@ std::uint8_t readRawKey() {
   }
   terminal.presentAtWait = true;
   return popKeyCode(terminal.keys);
+}
+
+bool readMouseEvent(MouseEvent& event) {
+  if (!terminal.started || !popMouseEvent(terminal.keys, event)) return false;
+  terminal.presentAtWait = true;
+  return true;
 }

@@ -10,8 +10,10 @@
 // Thrown by the keyboard when a test's keys run out, so a loop that waits for more ends the test.
 struct KeysRanOut {};
 
-// A key script entry: a code readRawKey gives, or idle (keyWaiting says no once more).
+// A key script entry: a code readRawKey gives, or idle (keyWaiting says no once more), or a
+// mouse event (readMouseEvent gives it, readRawKey passes over it).
 constexpr int idle = -1;
+int mouseEntry(MouseAction action, int row, int column);
 
 void fakeReset();
 void fakeKeys(const std::vector<int>& codes);
