@@ -52,14 +52,18 @@ void addMouseRun(KeyPress& press) {
 }
 
 // ESC [ M and three characters, each a value plus 32: the button with its modifier bits (4 Shift,
-// 8 Alt, 16 Ctrl, 32 motion, 64 wheel), the column and the row, both counting from 1.
+// 8 Alt, 16 Ctrl, 32 motion, 64 wheel), the column and the row, both counting from 1. A value
+// past 95, beyond the viewer's screen anyway, cannot be told from a character.
 void addX10Report(CursesRead read, KeyPress& press) {
   int values[3];
+  bool inRange = true;
   for (int& value : values) {
     wint_t character;
-    if (read(&character) != OK || character < 32 || character > 127) return;
+    if (read(&character) != OK) return;
     value = static_cast<int>(character) - 32;
+    inRange = inRange && value >= 0 && value < 96;
   }
+  if (!inRange) return;
   const int button = values[0];
   const int row = values[2] - 1;
   const int column = values[1] - 1;
