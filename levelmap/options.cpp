@@ -71,6 +71,19 @@ bool levelFromText(const char* text, char& episode, char& level) {
   return true;
 }
 
+// A known long option (or its abbreviation) given an argument it does not take sets optopt to its
+// value, as an unknown short option does to its letter.
+bool takesNoArgument(const char* given, int value) {
+  const char* equals = std::strchr(given, '=');
+  if (std::strncmp(given, "--", 2) != 0 || equals == nullptr || equals == given + 2) return false;
+  const auto length = static_cast<std::size_t>(equals - (given + 2));
+  for (const option& known : longOptions)
+    if (known.name != nullptr && known.val == value &&
+        std::strncmp(given + 2, known.name, length) == 0)
+      return true;
+  return false;
+}
+
 OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
   std::snprintf(error, size, "levelmap: %s%s%s", what, detail, hint);
   return OptionsOutcome::usage;
@@ -141,6 +154,8 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
       default: {
         // A long option has been stepped over; a short one may stand inside a group such as -xd.
         const char* given = argv[optind - 1];
+        if (optopt != 0 && takesNoArgument(given, optopt))
+          return usageError(error, errorSize, "option takes no argument: ", given);
         char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
         if (optopt != 0) given = shortName;
         return usageError(error, errorSize, "unknown option: ", given);
