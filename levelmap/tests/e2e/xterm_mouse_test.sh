@@ -31,8 +31,10 @@ LC_ALL=C.UTF-8 xterm -name lmtest -geometry 80x25 \
   -e sh -c 'cd "$1" && TERM=xterm-256color "$2" --mouse; echo $? >"$3/status"' - \
   "$demo" "$program" "$work" 2>"$work/xterm.log" &
 xterm=$!
-window=$(xdotool search --sync --classname lmtest | head -1)
-xdotool windowfocus --sync "$window" 2>/dev/null
+window=$(timeout "$deadline_seconds" xdotool search --sync --classname lmtest | head -1) || true
+[ -n "$window" ] || fail "no xterm window: $(cat "$work/xterm.log")"
+timeout "$deadline_seconds" xdotool windowfocus --sync "$window" 2>/dev/null ||
+  fail "xterm never took the focus"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The window is 80 by 25 cells inside a border of 2 pixels.
 cell_width=$(((WIDTH - 4) / 80)) cell_height=$(((HEIGHT - 4) / 25))
