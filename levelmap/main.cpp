@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   chooseLevel(start.level);
   useViewerExtras({options.follow, options.inspect, options.compareFolder, options.levelsFolder});
   consoleUsePcColours(options.palette == Palette::vga);
+  consoleUseMouse(options.mouse);
   if (!consoleStart()) return exitFailure;
   runViewer();
   consoleEnd();

@@ -1,6 +1,7 @@
 // Cursor movement: the cursor moves inside the window and the window scrolls at its margins.
 #include "movement.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,4 +46,16 @@ void moveCursor(MapView& v, std::int16_t dx, std::int16_t dy) {
     v.originRow += dy;
   }
   if (v.cursorRow > windowRows - 1) v.cursorRow = windowRows - 1;
+}
+
+void placeCursor(MapView& view, int windowRow, int windowColumn) {
+  view.cursorRow = static_cast<std::int16_t>(std::clamp(windowRow, 0, windowRows - 1));
+  view.cursorColumn = static_cast<std::int16_t>(std::clamp(windowColumn, 0, windowColumns - 1));
+}
+
+void scrollWindow(MapView& view, int rows) {
+  const int origin = std::clamp(view.originRow + rows, 0, maxOriginRow);
+  const int cursor = view.cursorRow - (origin - view.originRow);
+  view.originRow = static_cast<std::int16_t>(origin);
+  view.cursorRow = static_cast<std::int16_t>(std::clamp(cursor, 0, windowRows - 1));
 }

@@ -22,3 +22,9 @@ void resetView(MapView& view);
 
 // Moves the view by dx map columns to the right and dy map rows down.
 void moveCursor(MapView& view, std::int16_t dx, std::int16_t dy);
+
+// The mouse: the cursor put on a cell of the window, which stays; the window moved by rows map
+// rows down (up when negative), as far as the map goes, the cursor on its map cell while that is
+// in the window, else on the window's nearest row.
+void placeCursor(MapView& view, int windowRow, int windowColumn);
+void scrollWindow(MapView& view, int rows);

@@ -17,6 +17,8 @@ constexpr char usageFormat[] =
     "\n"
     "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
     "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
+    "  -m, --mouse            a click on the map puts the cursor there, the wheel scrolls (hold\n"
+    "                           Shift to select text with the mouse as usual)\n"
     "  -o, --export=FILE      write the whole map of the level to FILE and exit; its extension\n"
     "                           (%s) names the format; FILE - is standard\n"
     "                           output, with --format\n"
@@ -71,6 +73,7 @@ enum ViewerExtraOptions { inspectOption = 320, compareOption, diffOption };
 constexpr option longOptions[] = {
     {"levels", required_argument, nullptr, 'd'},
     {"level", required_argument, nullptr, 'l'},
+    {"mouse", no_argument, nullptr, 'm'},
     {"export", required_argument, nullptr, 'o'},
     {"export-all", required_argument, nullptr, exportAllOption},
     {"format", required_argument, nullptr, formatOption},
@@ -103,6 +106,19 @@ bool scaleFromText(const char* text, int& scale) {
   if (text[0] < '1' || text[0] > '0' + maxScale || text[1] != '\0') return false;
   scale = text[0] - '0';
   return true;
+}
+
+// A known long option (or its abbreviation) given an argument it does not take sets optopt to its
+// value, as an unknown short option does to its letter.
+bool takesNoArgument(const char* given, int value) {
+  const char* equals = std::strchr(given, '=');
+  if (std::strncmp(given, "--", 2) != 0 || equals == nullptr || equals == given + 2) return false;
+  const auto length = static_cast<std::size_t>(equals - (given + 2));
+  for (const option& known : longOptions)
+    if (known.name != nullptr && known.val == value &&
+        std::strncmp(given + 2, known.name, length) == 0)
+      return true;
+  return false;
 }
 
 OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
@@ -139,7 +155,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
   opterr = 0;  // the messages are ours, one line each
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
   for (;;) {
-    const int choice = getopt_long(argc, argv, ":d:l:o:f", longOptions, nullptr);
+    const int choice = getopt_long(argc, argv, ":d:l:fmo:", longOptions, nullptr);
     if (choice == -1) break;
     switch (choice) {
       case 'd':
@@ -153,6 +169,7 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
           return usageError(error, errorSize, "not a level: ", optarg);
         options.levelGiven = true;
         break;
+      case 'm': options.mouse = true; break;
       case 'o': options.exportFile = optarg; break;
       case exportAllOption:
         if (*optarg == '\0')
@@ -193,6 +210,8 @@ OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error
       default: {
         // A long option has been stepped over; a short one may stand inside a group such as -xd.
         const char* given = argv[optind - 1];
+        if (optopt != 0 && takesNoArgument(given, optopt))
+          return usageError(error, errorSize, "option takes no argument: ", given);
         char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
         if (optopt != 0) given = shortName;
         return usageError(error, errorSize, "unknown option: ", given);

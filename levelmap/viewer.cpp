@@ -179,6 +179,21 @@ bool moveBy(std::int16_t dx, std::int16_t dy) {
   return true;
 }
 
+// A wheel step moves the window by as many map rows as a wheel scrolls text in most programs.
+constexpr int wheelRows = 3;
+
+// A press below the window is on the viewer's text, where there is nothing to point at.
+void mouseCommand(const MouseEvent& event) {
+  switch (event.action) {
+    case MouseAction::press:
+      if (event.row < windowRows && event.column < windowColumns)
+        placeCursor(viewer.mapView, event.row, event.column);
+      break;
+    case MouseAction::wheelUp: scrollWindow(viewer.mapView, -wheelRows); break;
+    case MouseAction::wheelDown: scrollWindow(viewer.mapView, wheelRows); break;
+  }
+}
+
 // An extended key at the prompt counts as its scan code.
 std::uint8_t readPromptKey() {
   std::uint8_t code = readRawKey();
@@ -337,6 +352,14 @@ void commandLoop() {
     showStatus();
     if (!waitForKey()) {
       reloadFollowedLevel();
+      drawWindow();
+      continue;
+    }
+    MouseEvent event;
+    if (readMouseEvent(event)) {
+      // A click ends the marks of the followed loads, as a key does.
+      if (viewer.anyChanged) clearChangeMarks();
+      mouseCommand(event);
       drawWindow();
       continue;
     }

@@ -14,5 +14,8 @@ bool keyWaiting() {
 std::uint8_t readRawKey() {
   return 27;
 }
+bool readMouseEvent(MouseEvent&) {
+  return false;
+}
 void printerWrite(const void*, std::size_t) {}
 void printerFinish() {}

@@ -7,7 +7,9 @@ Runs LEVELMAP in a pseudo-terminal of 80x25 (TERM=xterm-256color) in DEMO_FOLDER
 emulation of the terminal follows the output, so each key's bytes stand beside the number of
 screen cells they changed. Then the same with --follow: idle CPU and output, and the time from a
 save (the writer's rename or close) to the screen showing the new content, over many saves in a
-copy of the folder; and the time --diff takes over two folders of 36 levels.
+copy of the folder; and the time --diff takes over two folders of 36 levels. A run with --mouse puts clicks and
+wheel steps beside the arrow keys, in bytes and in the time from sending to the first byte of
+the answer.
 """
 import fcntl
 import os
@@ -282,6 +284,16 @@ class Viewer:
                 self.screen.feed(os.read(self.fd, 65536))
         return time.monotonic()
 
+    def answer_seconds(self, keys):
+        """The time from sending keys between two frames to the first byte of the answer."""
+        self.wait_for_frame()
+        start = time.monotonic()
+        os.write(self.fd, keys)
+        select.select([self.fd], [], [], 1.0)
+        elapsed = time.monotonic() - start
+        self.read_for(FRAME_SECONDS * 0.7)
+        return elapsed
+
     def cpu_seconds(self):
         fields = open("/proc/%d/stat" % self.pid).read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
@@ -422,7 +434,39 @@ def main(args):
     print("  exit status after Esc                %7d" % status)
     follow_figures(os.path.abspath(args[0]), args[1])
     diff_figures(os.path.abspath(args[0]), args[1])
+    mouse_figures(*args)
     return 0
+
+
+def click(column, row):
+    """A press and release of the first button in the SGR form, counting from 1."""
+    return b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (column, row, column, row)
+
+
+def mouse_figures(binary, folder):
+    viewer = Viewer(os.path.abspath(binary), folder, ["--mouse"])
+    viewer.read_for(1.0)
+    print("with --mouse (the cursor starts on the screen's column 41, row 11):")
+    figures = [
+        ("cursor move (Right)", b"\x1bOC"),
+        ("click on the cell to its right", click(43, 11)),
+        ("cursor move (Down)", b"\x1bOB"),
+        ("click on the cell below", click(43, 13)),
+        ("click far away (column 5, row 2)", click(5, 2)),
+        ("click below the window", click(10, 23)),
+        ("wheel step down (3 rows)", b"\x1b[<65;40;10M"),
+        ("wheel step up (3 rows)", b"\x1b[<64;40;10M"),
+    ]
+    for what, keys in figures:
+        written, cells = viewer.key(keys)
+        print("  %-36s %7d bytes, %4d cells changed" % (what, written, cells))
+    # Back and forth, so that every one moves the cursor.
+    answers = {"Right and Left": (b"\x1bOC", b"\x1bOD"), "clicks": (click(20, 5), click(21, 5))}
+    for what, (there, back) in answers.items():
+        times = sorted(viewer.answer_seconds(there if i % 2 == 0 else back) for i in range(20))
+        print("  answer to %-26s %7.2f ms median, %.2f ms slowest of 20"
+              % (what, 1000 * times[10], 1000 * times[-1]))
+    print("  exit status after Esc                %7d" % viewer.quit())
 
 
 if __name__ == "__main__":

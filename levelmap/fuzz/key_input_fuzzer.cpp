@@ -56,7 +56,8 @@ std::vector<std::uint8_t> pressOneByOne(const std::uint8_t* data, std::size_t si
 std::vector<std::uint8_t> takeThroughRing(const std::uint8_t* data, std::size_t size) {
   pipeTerminalSend(data, size);
   // Starting near the end makes the ring wrap early.
-  KeyRing ring = {{}, keyCapacity - 5, 0};
+  KeyRing ring = {};
+  ring.first = keyCapacity - 5;
   std::vector<std::uint8_t> codes;
   for (;;) {
     takeKeyInput(ring, readCursesKey, noResize);

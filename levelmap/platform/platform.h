@@ -66,9 +66,21 @@ void writeCell(int row, int column, ScreenCell cell);
 // of the cycle, so that over five frames the user sees every look of the flicker.
 constexpr int flickerCycleWrites = 5;
 
-// Keyboard: an extended key gives 0, then its scan code on the next read.
+// Keyboard: an extended key gives 0, then its scan code on the next read. keyWaiting also says
+// yes for a mouse event; readRawKey passes over the mouse events before its key.
 bool keyWaiting();
 std::uint8_t readRawKey();
+
+// The mouse, where it was asked for: a press of the first button or a step of the wheel, on a
+// screen cell (rows and columns count from 0), in its order among the keys.
+enum class MouseAction : std::uint8_t { press, wheelUp, wheelDown };
+struct MouseEvent {
+  MouseAction action;
+  int row;
+  int column;
+};
+// Takes the oldest mouse event when no key came before it.
+bool readMouseEvent(MouseEvent& event);
 
 // Printer: bytes go out unchanged; printerFinish puts everything written so far on the device.
 void printerWrite(const void* bytes, std::size_t count);
@@ -111,3 +123,7 @@ bool levelChanged();
 enum class LevelFilePresence { present, missing, unreadable };
 int levelFolderError(const char* folder);
 LevelFilePresence levelFilePresence(const char* folder, const char* name, int& error);
+
+// Mouse reports, where the terminal has them (else said once the terminal is handed back). Set
+// before consoleStart.
+void consoleUseMouse(bool mouse);

@@ -28,10 +28,13 @@ struct Terminal {
   int framePhase;         // the next frame is presented after this many cell writes
   int writesBeforeFrame;  // cell writes left before the due frame; -1 when none is due
   bool presentAtWait;     // a key was read: show what it did as soon as the viewer waits
+  bool mouseOn;           // the terminal sends mouse reports
+  bool mouseMissing;      // the mouse was asked for, but the terminal's description has none
 };
 
 extern Terminal terminal;
 extern bool pcColoursWanted;
+extern bool mouseWanted;
 
 // terminal_looks.cpp
 void setUpColours();
@@ -56,3 +59,5 @@ void installSignalHandlers();
 // Ends the program as the stop signal that came (or the terminal's hang-up) would.
 void endOnStopSignal();
 void endAsHangUp();
+// After the viewer was stopped and continued: its modes and the whole screen again.
+void takeTerminalBack();

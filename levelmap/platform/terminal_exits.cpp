@@ -15,11 +15,16 @@ constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t continued = 0;
 struct sigaction previousCrashAction[sizeof crashSignals / sizeof crashSignals[0]];
 
 // Only a flag: the work is done where the viewer waits, outside the handler.
 void noteStopSignal(int signal) {
   stopSignal = signal;
+}
+
+void noteContinued(int) {
+  continued = 1;
 }
 
 // Curses' cleanup is not async-signal-safe, but after a crash the process is lost anyway and a
@@ -56,6 +61,11 @@ void installSignalHandlers() {
     sigaction(signal, nullptr, &previous);
     if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
   }
+  // Curses comes back from its own Ctrl+Z, but not from a stop it could not see (SIGSTOP).
+  struct sigaction continuing = {};
+  sigemptyset(&continuing.sa_mask);
+  continuing.sa_handler = noteContinued;
+  sigaction(SIGCONT, &continuing, nullptr);
   struct sigaction crash = {};
   sigemptyset(&crash.sa_mask);
   crash.sa_sigaction = crashHandler;
@@ -78,12 +88,36 @@ void endAsHangUp() {
   endOnStopSignal();
 }
 
+// Whatever stopped the viewer (a shell, a debugger, a job-control tool) may have set the
+// terminal's modes as it needs them and written over the screen. A Ctrl+Z comes back through
+// curses too; doing it again costs one repaint.
+void takeTerminalBack() {
+  if (continued == 0) return;
+  continued = 0;
+  if (!terminal.started) return;
+  reset_prog_mode();  // the modes of the start, flow control off and the keypad on included
+  if (terminal.mouseOn) startMouseReports();
+  clearok(curscr, TRUE);
+  if (terminal.tooSmall) {
+    showSizeNotice();
+    return;
+  }
+  terminal.redrawAll = true;
+  present();
+}
+
 void consoleEnd() {
   const bool note = terminal.started && terminal.pcColoursMissing;
+  const bool noMouse = terminal.started && terminal.mouseMissing;
   restoreTerminal(true);
   if (note)
     std::fputs(
         "levelmap: this terminal has neither 256 colours nor direct colour; "
         "the PC's colours were shown in the terminal's own\n",
+        stderr);
+  if (noMouse)
+    std::fputs(
+        "levelmap: this terminal's description has no mouse (kmous); the viewer ran "
+        "without it\n",
         stderr);
 }

@@ -20,10 +20,12 @@ bool waitForInput(std::int64_t deadline, int other = -1) {
     const std::int64_t left = deadline - monotonicNow();
     milliseconds = left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
   }
+  takeTerminalBack();
   pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0}, {other, POLLIN, 0}};
   const pollfd& input = descriptors[0];
   const int ready = poll(descriptors, other < 0 ? 1 : 2, milliseconds);
   endOnStopSignal();
+  takeTerminalBack();
   // A terminal that has gone away reports a hang-up for ever, often as readable too, while every
   // read gives nothing; no SIGHUP need come (it may be ignored, or the terminal not be the
   // controlling one): end as on SIGHUP.
@@ -36,12 +38,18 @@ std::int64_t earlier(std::int64_t deadline, std::int64_t other) {
   return other >= 0 && other < deadline ? other : deadline;
 }
 
+// A key or a mouse event; while the size notice stands, a mouse event has no cell to act on.
+bool inputWaiting() {
+  if (terminal.tooSmall) dropLeadingMouseEvents(terminal.keys);
+  return terminal.keys.count > 0 || terminal.keys.mouseCount > 0;
+}
+
 }  // namespace
 
 bool keyWaiting() {
   if (!terminal.started) return false;
   endOnStopSignal();
-  if (terminal.keys.count > 0) return true;
+  if (inputWaiting()) return true;
   if (terminal.presentAtWait || terminal.writesBeforeFrame >= 0) {
     terminal.presentAtWait = false;
     present();
@@ -50,7 +58,7 @@ bool keyWaiting() {
   bool watchReadable = false;
   for (;;) {
     takeTerminalInput();
-    if (terminal.keys.count > 0) return true;
+    if (inputWaiting()) return true;
     const std::int64_t now = monotonicNow();
     // The followed level changed: the viewer repaints, and what it painted is shown at the next
     // wait rather than at the next frame.
@@ -64,7 +72,7 @@ bool keyWaiting() {
     }
     watchReadable =
         waitForInput(earlier(terminal.nextFrame, levelWatchDeadline()), levelWatchDescriptor());
-    if (terminal.keys.count > 0) return true;
+    if (inputWaiting()) return true;
   }
 }
 
@@ -73,6 +81,8 @@ std::uint8_t readRawKey() {
   if (!terminal.started) return 27;
   endOnStopSignal();
   takeTerminalInput();
+  // Clicks and wheel steps are no keys; those that came before the key are passed over.
+  dropLeadingMouseEvents(terminal.keys);
   if (terminal.keys.count == 0) {
     terminal.presentAtWait = false;
     present();
@@ -80,4 +90,10 @@ std::uint8_t readRawKey() {
   }
   terminal.presentAtWait = true;
   return popKeyCode(terminal.keys);
+}
+
+bool readMouseEvent(MouseEvent& event) {
+  if (!terminal.started || !popMouseEvent(terminal.keys, event)) return false;
+  terminal.presentAtWait = true;
+  return true;
 }

@@ -19,18 +19,37 @@ int terminalColour(int pcColour) {
   return (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2 | (pcColour & 8);
 }
 
+// What the description sends to set a foreground colour; nullptr where it has no way.
+const char* foregroundSequence(int colour) {
+  const char* setForeground = tigetstr("setaf");
+  if (setForeground == nullptr || setForeground == reinterpret_cast<const char*>(-1))
+    return nullptr;
+  return tiparm(setForeground, colour);
+}
+
+bool sentAsRgb(const char* sequence) {
+  return std::strstr(sequence, "38:2:") != nullptr || std::strstr(sequence, "38;2;") != nullptr;
+}
+
 // Direct-colour descriptions may keep the lowest values for the indexed colours (black, 0, would
 // be the theme's black): such a value moves by one step per channel to one sent as red, green
 // and blue.
 int directColour(Rgb rgb) {
   const int value = rgb.red << 16 | rgb.green << 8 | rgb.blue;
-  const char* setForeground = tigetstr("setaf");
-  if (setForeground == nullptr || setForeground == reinterpret_cast<const char*>(-1)) return value;
-  const char* sent = tiparm(setForeground, value);
-  if (sent == nullptr || std::strstr(sent, "38:2:") != nullptr ||
-      std::strstr(sent, "38;2;") != nullptr)
-    return value;
+  const char* sent = foregroundSequence(value);
+  if (sent == nullptr || sentAsRgb(sent)) return value;
   return value + 0x010101;
+}
+
+// A direct-colour description reads a colour number as red, green and blue, except the few it
+// may keep for the theme's colours (xterm-direct keeps 0 to 7): a bright colour's number 8 to 15
+// would come out nearly black, so such a colour is the PC's own instead.
+void keepColoursDistinct() {
+  for (int pc = 0; pc < 16; ++pc) {
+    const char* sent = foregroundSequence(terminal.colourNumbers[pc]);
+    if (sent != nullptr && sentAsRgb(sent))
+      terminal.colourNumbers[pc] = directColour(vgaColours[pc]);
+  }
 }
 
 // The PC's exact colours: by value on a direct-colour terminal, else the nearest entries of a
@@ -54,7 +73,10 @@ void setUpColours() {
   if (!has_colors() || start_color() == ERR) return;
   if (COLORS >= 16 && COLOR_PAIRS > 128) {
     terminal.colours = Colours::sixteen;
-    if (pcColoursWanted) terminal.pcColoursMissing = !choosePcColours();
+    if (pcColoursWanted)
+      terminal.pcColoursMissing = !choosePcColours();
+    else
+      keepColoursDistinct();
     // Pair 0 stays the terminal's own default, so curses sends black explicitly where a cell has
     // it.
     use_default_colors();

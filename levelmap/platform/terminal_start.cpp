@@ -73,6 +73,10 @@ bool consoleStart() {
   idlok(stdscr, TRUE);    // lets curses scroll the window's rows instead of redrawing them
   set_escdelay(escapeDelayMilliseconds);
   curs_set(1);
+  if (mouseWanted) {
+    terminal.mouseOn = startMouseReports();
+    terminal.mouseMissing = !terminal.mouseOn;
+  }
   stopFlowControl();
   terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   setUpColours();
@@ -87,4 +91,10 @@ bool consoleStart() {
 
 void consoleUsePcColours(bool pcColours) {
   pcColoursWanted = pcColours;
+}
+
+bool mouseWanted = false;
+
+void consoleUseMouse(bool mouse) {
+  mouseWanted = mouse;
 }

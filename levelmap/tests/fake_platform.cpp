@@ -44,7 +44,18 @@ struct Fake {
 
 Fake fake;
 
+// Above every code: the action, the row and the column, seven bits each.
+constexpr int mouseFlag = 1 << 21;
+
+bool isMouseEntry(int entry) {
+  return entry >= 0 && (entry & mouseFlag) != 0;
+}
+
 }  // namespace
+
+int mouseEntry(MouseAction action, int row, int column) {
+  return mouseFlag | static_cast<int>(action) << 14 | row << 7 | column;
+}
 
 void fakeReset() {
   fake = Fake{};
@@ -164,12 +175,22 @@ bool keyWaiting() {
 }
 
 std::uint8_t readRawKey() {
-  while (!fake.keys.empty() && (fake.keys.front() == idle || fake.keys.front() == saved))
+  while (!fake.keys.empty() && (fake.keys.front() == idle || fake.keys.front() == saved ||
+                                isMouseEntry(fake.keys.front())))
     fake.keys.pop_front();
   if (fake.keys.empty()) throw KeysRanOut{};
   const int code = fake.keys.front();
   fake.keys.pop_front();
   return static_cast<std::uint8_t>(code);
+}
+
+bool readMouseEvent(MouseEvent& event) {
+  if (fake.keys.empty() || fake.keys.front() == idle || !isMouseEntry(fake.keys.front()))
+    return false;
+  const int entry = fake.keys.front();
+  fake.keys.pop_front();
+  event = {static_cast<MouseAction>(entry >> 14 & 0x7F), entry >> 7 & 0x7F, entry & 0x7F};
+  return true;
 }
 
 void printerWrite(const void* bytes, std::size_t count) {

@@ -11,9 +11,11 @@
 struct KeysRanOut {};
 
 // A key script entry: a code readRawKey gives, or idle (keyWaiting says no once more), or saved:
-// the next of the queued file changes is made, and keyWaiting says no with levelChanged's news.
+// the next of the queued file changes is made, and keyWaiting says no with levelChanged's news,
+// or a mouse event (readMouseEvent gives it, readRawKey passes over it).
 constexpr int idle = -1;
 constexpr int saved = -2;
+int mouseEntry(MouseAction action, int row, int column);
 
 void fakeReset();
 void fakeKeys(const std::vector<int>& codes);

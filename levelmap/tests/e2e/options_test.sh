@@ -50,12 +50,17 @@ done <<'TABLE'
 0|^Usage: levelmap \[OPTION\]|||--help
 0|--export-all=DIR|||--help
 0|--palette=PALETTE|||--help
+0|-m, --mouse|||--help
 0|^levelmap [0-9]+\.[0-9]+\.[0-9]+$|||--version
 0|^levelmap [0-9]|||-l 12 --version
 # Usage errors: a one-line hint, status 2.
 2||^levelmap: unknown option: --frobnicate; try 'levelmap --help'$||--frobnicate
 2||^levelmap: unknown option: -x; try||-x
 2||^levelmap: unknown option: -q; try||--level=12 -qd x
+2||^levelmap: unknown option: -x; try||-mx
+2||^levelmap: option takes no argument: --mouse=yes; try||--mouse=yes
+2||^levelmap: option takes no argument: --help=me; try||--help=me
+2||^levelmap: option takes no argument: --mou=1; try||--mou=1
 2||^levelmap: unexpected argument: extra; try||extra
 2||^levelmap: unexpected argument: extra; try||-l 12 extra -o map.png
 2||^levelmap: option needs an argument: --level; try||--level
@@ -99,6 +104,7 @@ done <<'TABLE'
 0|||m.ans|--level=1A --export=m.ans
 0|||out.txt|-o out.txt --format=txt --palette=vga
 0|||out.dat|-o out.dat --format=ans
+0|||m.txt|-m -o m.txt
 0|||f.png|--font=$font_dir/default8x16.psf.gz -o f.png
 0|||one.png|--scale=1 -o one.png
 0|||map.html|-l 1a -o map.html --scale=3
