@@ -56,7 +56,8 @@ constexpr char usageFormat[] =
     "  levelmap -f -l 12              follow worldal2.vt1 while another program edits it\n"
     "  levelmap --inspect             the raw value and file offset of the cursor's cell\n"
     "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
-    "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n";
+    "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n"
+    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n";
 
 enum LongOnly {
   exportAllOption = 256,
