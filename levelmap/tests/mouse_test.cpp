@@ -11,6 +11,7 @@
 #include "level_map.h"
 #include "movement.h"
 #include "screen_memory.h"
+#include "test_levels.h"
 #include "viewer.h"
 
 namespace {
@@ -50,17 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
         WheelCase{"down past the cursor's cell", {0, 10, 0, 0}, 3, {0, 13, 0, 0}},
         WheelCase{"up past the cursor's cell", {0, 10, 0, 19}, -3, {0, 7, 0, 19}}),
     test_support::caseName<WheelCase>);
-
-// A level whose cell at map row r, column c shows 'A' + (r + c) % 26 in attribute r % 16.
-std::vector<std::uint8_t> letterLevel() {
-  std::vector<std::uint8_t> bytes;
-  for (int r = 0; r < mapRows; ++r)
-    for (int c = 0; c < mapColumns; ++c) {
-      bytes.push_back(static_cast<std::uint8_t>(r % 16));
-      bytes.push_back(static_cast<std::uint8_t>('A' + (r + c) % 26));
-    }
-  return bytes;
-}
 
 int press(int row, int column) {
   return mouseEntry(MouseAction::press, row, column);

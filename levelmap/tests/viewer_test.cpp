@@ -9,6 +9,7 @@
 #include "key_script.h"
 #include "level_map.h"
 #include "screen_memory.h"
+#include "test_levels.h"
 #include "viewer.h"
 
 namespace {
@@ -30,17 +31,6 @@ static_assert(sizeof statusAtStart - 1 == statusLength);
 
 ScreenCell cellAt(int row, int column) {
   return screenMemory.cells[row - 1][column - 1];
-}
-
-// A level whose cell at map row r, column c is the letter 'A' + (r + c) % 26 in attribute r % 16.
-std::vector<std::uint8_t> letterLevel() {
-  std::vector<std::uint8_t> bytes;
-  for (int r = 0; r < mapRows; ++r)
-    for (int c = 0; c < mapColumns; ++c) {
-      bytes.push_back(static_cast<std::uint8_t>(r % 16));
-      bytes.push_back(static_cast<std::uint8_t>('A' + (r + c) % 26));
-    }
-  return bytes;
 }
 
 ScreenCell letterCell(int mapRow, int mapColumn) {

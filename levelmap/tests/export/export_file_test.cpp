@@ -141,14 +141,6 @@ void expectLink(const char* link, const char* leadsTo) {
 
 int fifoReader = -1;
 
-std::string readAvailable(int fd) {
-  std::string bytes;
-  char part[4096];
-  for (ssize_t got; (got = ::read(fd, part, sizeof part)) > 0;)
-    bytes.append(part, static_cast<std::size_t>(got));
-  return bytes;
-}
-
 const std::string longestName = std::string(251, 'n') + ".txt";
 
 // What stands at an export's target, and what is there afterwards; each case runs in a fresh
@@ -255,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "map.txt", nullptr,
                    [] {
-                     EXPECT_EQ(readAvailable(fifoReader), blankText());
+                     EXPECT_EQ(test_support::availableBytes(fifoReader), blankText());
                      EXPECT_TRUE(fs::is_fifo("map.txt"));
                    }},
         TargetCase{"the longest name", [] {}, longestName.c_str(), nullptr,

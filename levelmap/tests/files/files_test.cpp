@@ -366,14 +366,6 @@ int openReader() {
   return open("levelmap.prn", O_RDONLY | O_NONBLOCK);
 }
 
-std::string readAvailable(int fd) {
-  std::string bytes;
-  char part[4096];
-  for (ssize_t got; (got = ::read(fd, part, sizeof part)) > 0;)
-    bytes.append(part, static_cast<std::size_t>(got));
-  return bytes;
-}
-
 // An open or a write that waits for a reader would hang the test; the alarm ends it instead.
 class PrinterOnAFifo : public FilesTest {
  protected:
@@ -393,7 +385,7 @@ TEST_F(PrinterOnAFifo, WithoutAReaderLosesThePrintoutAndTriesAgain) {
   const int reader = openReader();
   ASSERT_GE(reader, 0);
   print("delivered");
-  EXPECT_EQ(readAvailable(reader), "delivered");
+  EXPECT_EQ(test_support::availableBytes(reader), "delivered");
   close(reader);
 }
 
@@ -402,7 +394,7 @@ TEST_F(PrinterOnAFifo, WhoseReaderLeftLosesThePrintoutWithoutDying) {
   int reader = openReader();
   ASSERT_GE(reader, 0);
   print("one");
-  EXPECT_EQ(readAvailable(reader), "one");
+  EXPECT_EQ(test_support::availableBytes(reader), "one");
   close(reader);
   print("lost");
   sigset_t pending;
@@ -411,7 +403,7 @@ TEST_F(PrinterOnAFifo, WhoseReaderLeftLosesThePrintoutWithoutDying) {
   reader = openReader();
   ASSERT_GE(reader, 0);
   print("two");
-  EXPECT_EQ(readAvailable(reader), "two");
+  EXPECT_EQ(test_support::availableBytes(reader), "two");
   close(reader);
 }
 
@@ -420,7 +412,7 @@ TEST_F(PrinterOnAFifo, WhoseReaderStallsTimesOutInsteadOfHanging) {
   ASSERT_GE(reader, 0);
   // Far more than a pipe holds, none of it read.
   for (int i = 0; i < 6; ++i) print(std::string(11740, 'x'));
-  const std::string taken = readAvailable(reader);
+  const std::string taken = test_support::availableBytes(reader);
   EXPECT_GT(taken.size(), 0u);
   EXPECT_LT(taken.size(), 6u * 11740u);
   close(reader);
