@@ -4,15 +4,7 @@
 # name) appears whole, and no temporary file is left. The devices are those of a /dev of the
 # test's own, in a mount namespace of its own, so the real /dev is never written to; where no
 # namespace can be had the test is skipped.
-if [ -z "${LEVELMAP_OWN_MOUNTS:-}" ]; then
-  export LEVELMAP_OWN_MOUNTS=1
-  for namespace in "--mount --propagation private" "--user --map-root-user --mount"; do
-    # shellcheck disable=SC2086
-    if unshare $namespace true 2>/dev/null; then exec unshare $namespace bash "$0" "$@"; fi
-  done
-  echo "SKIP: no mount namespace for a /dev of the test's own here"
-  exit 77
-fi
+. "$(dirname "$0")/../../../tests/e2e/own_mounts.sh" "a /dev of the test's own" "$0" "$@"
 . "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8

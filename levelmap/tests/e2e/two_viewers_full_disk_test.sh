@@ -3,15 +3,7 @@
 # printouts only (no part of one, no block of zeros), and both viewers go on and end with Esc.
 # The disk is a small tmpfs in a mount namespace of the test's own; where none can be had (not
 # root, no user namespaces) the test is skipped.
-if [ -z "${LEVELMAP_OWN_MOUNTS:-}" ]; then
-  export LEVELMAP_OWN_MOUNTS=1
-  for namespace in "--mount --propagation private" "--user --map-root-user --mount"; do
-    # shellcheck disable=SC2086
-    if unshare $namespace true 2>/dev/null; then exec unshare $namespace bash "$0" "$@"; fi
-  done
-  echo "SKIP: no mount namespace for a small disk here"
-  exit 77
-fi
+. "$(dirname "$0")/../../../tests/e2e/own_mounts.sh" "a small disk" "$0" "$@"
 . "$(dirname "$0")/helpers.sh" "$@"
 
 rounds=5
