@@ -45,8 +45,9 @@ constexpr char pageStyle[] =
     ".cell { position: sticky; top: 8px; flex: 1 1 0; min-width: 18ch; margin: 0;"
     " font-family: monospace; white-space: pre-wrap; color: #fff; }\n";
 
-// The value of the cell under the pointer, from the cells in data-cells (once they are inflated);
-// and the spacing of the text layer, measured for each character in the font the browser chose.
+// The value of the cell under the pointer, from the cells in data-cells; the text layer, from the
+// lines in data-text, its spacing measured for each character in the font the browser chose. Both
+// are inflated first; map's data-ready then says that the page is complete.
 constexpr char pageScript[] = R"(<script>
 "use strict";
 (() => {
@@ -72,62 +73,70 @@ constexpr char pageScript[] = R"(<script>
     pointer = {x: event.clientX, y: event.clientY};
     if (ready) show();
   });
-  const packed = Uint8Array.from(atob(map.dataset.cells), (character) => character.charCodeAt(0));
-  new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate")))
-    .arrayBuffer().then((buffer) => {
-      const bytes = new DataView(buffer);
-      for (let i = 0; i < cells.length && 2 * i + 1 < bytes.byteLength; ++i)
-        cells[i] = bytes.getUint16(2 * i);
-      ready = true;
-      if (pointer) show();
-    });
+  const inflated = (data) => {
+    const packed = Uint8Array.from(atob(data), (character) => character.charCodeAt(0));
+    return new Response(new Blob([packed]).stream().pipeThrough(
+      new DecompressionStream("deflate"))).arrayBuffer();
+  };
+  Promise.all([inflated(map.dataset.cells), inflated(map.dataset.text)]).then(([cellData, lines]) => {
+    const bytes = new DataView(cellData);
+    for (let i = 0; i < cells.length && 2 * i + 1 < bytes.byteLength; ++i)
+      cells[i] = bytes.getUint16(2 * i);
+    text.textContent = new TextDecoder().decode(lines);
+    fitText();
+    ready = true;
+    map.dataset.ready = "true";
+    if (pointer) show();
+  });
 
-  const characters = [...new Set(text.textContent.replace(/\n/g, ""))];
-  const probe = text.cloneNode(false);
-  probe.removeAttribute("id");
-  probe.style.visibility = "hidden";
-  probe.style.letterSpacing = "0";
-  for (const character of characters) {
-    const sample = document.createElement("span");
-    sample.textContent = character.repeat(16);
-    probe.append(sample, document.createElement("br"));
-  }
-  map.append(probe);
-  const spacing = new Map();
-  probe.querySelectorAll("span").forEach((sample, i) =>
-    spacing.set(characters[i], cellWidth - sample.getBoundingClientRect().width / 16));
-  probe.remove();
-  const counts = new Map();
-  for (const character of text.textContent) {
-    const space = spacing.get(character);
-    if (space !== undefined) counts.set(space, (counts.get(space) || 0) + 1);
-  }
-  let common = 0, most = -1;
-  for (const [space, count] of counts) if (count > most) [common, most] = [space, count];
-  text.style.letterSpacing = common + "px";
-  if (counts.size <= 1) return;
-  const fitted = document.createDocumentFragment();
-  let plain = "";
-  const source = text.textContent;
-  for (let i = 0; i < source.length; ) {
-    const character = source[i];
-    const space = spacing.get(character);
-    if (space === undefined || space === common) {
-      plain += character;
-      ++i;
-      continue;
+  function fitText() {
+    const characters = [...new Set(text.textContent.replace(/\n/g, ""))];
+    const probe = text.cloneNode(false);
+    probe.removeAttribute("id");
+    probe.style.visibility = "hidden";
+    probe.style.letterSpacing = "0";
+    for (const character of characters) {
+      const sample = document.createElement("span");
+      sample.textContent = character.repeat(16);
+      probe.append(sample, document.createElement("br"));
     }
-    let same = "";
-    while (i < source.length && spacing.get(source[i]) === space) same += source[i++];
+    map.append(probe);
+    const spacing = new Map();
+    probe.querySelectorAll("span").forEach((sample, i) =>
+      spacing.set(characters[i], cellWidth - sample.getBoundingClientRect().width / 16));
+    probe.remove();
+    const counts = new Map();
+    for (const character of text.textContent) {
+      const space = spacing.get(character);
+      if (space !== undefined) counts.set(space, (counts.get(space) || 0) + 1);
+    }
+    let common = 0, most = -1;
+    for (const [space, count] of counts) if (count > most) [common, most] = [space, count];
+    text.style.letterSpacing = common + "px";
+    if (counts.size <= 1) return;
+    const fitted = document.createDocumentFragment();
+    let plain = "";
+    const source = text.textContent;
+    for (let i = 0; i < source.length; ) {
+      const character = source[i];
+      const space = spacing.get(character);
+      if (space === undefined || space === common) {
+        plain += character;
+        ++i;
+        continue;
+      }
+      let same = "";
+      while (i < source.length && spacing.get(source[i]) === space) same += source[i++];
+      fitted.append(plain);
+      plain = "";
+      const odd = document.createElement("span");
+      odd.style.letterSpacing = space + "px";
+      odd.textContent = same;
+      fitted.append(odd);
+    }
     fitted.append(plain);
-    plain = "";
-    const odd = document.createElement("span");
-    odd.style.letterSpacing = space + "px";
-    odd.textContent = same;
-    fitted.append(odd);
+    text.replaceChildren(fitted);
   }
-  fitted.append(plain);
-  text.replaceChildren(fitted);
 })();
 </script>
 )";
@@ -182,19 +191,15 @@ bool pngInMemory(const LevelMap& map, const PcFont& font, int scale, char*& data
   return true;
 }
 
-// The text export's lines, escaped for the page: the same characters as the .txt file.
-bool writeTextLayer(const LevelMap& map, std::FILE* out) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* memory = open_memstream(&text, &size);
-  if (memory == nullptr) return false;
-  const bool made = writeText(map, memory);
-  bool written = std::fclose(memory) == 0 && made;
-  // The last line's end would make an empty 91st row.
-  if (written && size > 0 && text[size - 1] == '\n') text[size - 1] = '\0';
-  written = written && writeHtmlEscaped(text, out);
-  std::free(text);
-  return written;
+// Bytes compressed by zlib (which a browser's DecompressionStream("deflate") inflates), in base64.
+bool writeDeflated(const unsigned char* bytes, std::size_t size, std::FILE* out) {
+  // The text of a map at three bytes a character, with zlib's bound for it.
+  static unsigned char packed[mapRows * (mapColumns * 3 + 1) * 101 / 100 + 64];
+  uLongf packedSize = sizeof packed;
+  // The best compression takes ten times as long for a tenth less.
+  return compressBound(size) <= sizeof packed &&
+         compress2(packed, &packedSize, bytes, size, Z_DEFAULT_COMPRESSION) == Z_OK &&
+         writeBase64(packed, packedSize, out);
 }
 
 bool writePicture(const char* png, std::size_t size, std::FILE* out) {
@@ -218,8 +223,8 @@ bool writePageBody(const LevelMap& map, const ExportDetails& details, const char
             std::fprintf(out, "<div id=\"map\" class=\"map\" style=\"width: %dpx; height: %dpx\"",
                          width, height) > 0 &&
             std::fprintf(out, " data-scale=\"%d\" data-cells=\"", scale) > 0 &&
-            writeCellData(map, out) && putText("\">\n<img src=\"", out) &&
-            writePicture(png, pngSize, out) &&
+            writeCellData(map, out) && putText("\" data-text=\"", out) && writeTextData(map, out) &&
+            putText("\">\n<img src=\"", out) && writePicture(png, pngSize, out) &&
             std::fprintf(out, "\" width=\"%d\" height=\"%d\" draggable=\"false\" alt=\"", width,
                          height) > 0 &&
             writeLevelName(details.level, out) && putText("\">\n", out);
@@ -228,7 +233,7 @@ bool writePageBody(const LevelMap& map, const ExportDetails& details, const char
                          "<pre id=\"text\" class=\"text\" style=\"width: %dpx; font-size: %dpx;"
                          " line-height: %dpx; letter-spacing: calc(%dpx - 1ch)\">",
                          width, textSize * scale, glyphHeight * scale, cellWidth * scale) > 0 &&
-            writeTextLayer(map, out) && putText("</pre>\n</div>\n", out);
+            putText("</pre>\n</div>\n", out);
   return written &&
          putText("<p id=\"cell\" class=\"cell\">Point at a cell for its value.</p>\n</main>\n",
                  out) &&
@@ -309,18 +314,27 @@ bool writeBase64(const unsigned char* data, std::size_t size, std::FILE* out) {
 
 bool writeCellData(const LevelMap& map, std::FILE* out) {
   static unsigned char bytes[mapRows * mapColumns * 2];
-  // zlib's bound for this size, with room to spare.
-  static unsigned char packed[sizeof bytes + sizeof bytes / 100 + 64];
   unsigned char* at = bytes;
   for (const auto& row : map)
     for (const MapCell cell : row) {
       *at++ = static_cast<unsigned char>(cell >> 8);
       *at++ = static_cast<unsigned char>(cell & 0xFF);
     }
-  uLongf size = sizeof packed;
-  // The best compression takes ten times as long for a tenth less.
-  return compress2(packed, &size, bytes, sizeof bytes, Z_DEFAULT_COMPRESSION) == Z_OK &&
-         writeBase64(packed, size, out);
+  return writeDeflated(bytes, sizeof bytes, out);
+}
+
+bool writeTextData(const LevelMap& map, std::FILE* out) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&text, &size);
+  if (memory == nullptr) return false;
+  const bool made = writeText(map, memory);
+  bool written = std::fclose(memory) == 0 && made;
+  // The last line's end would make an empty 91st row.
+  if (written && size > 0 && text[size - 1] == '\n') --size;
+  written = written && writeDeflated(reinterpret_cast<const unsigned char*>(text), size, out);
+  std::free(text);
+  return written;
 }
 
 void folderBaseName(const char* folder, char* name, std::size_t size) {

@@ -59,3 +59,6 @@ bool writeBase64(const unsigned char* data, std::size_t size, std::FILE* out);
 // The cells row by row as the level file holds them, two bytes each with the high byte first,
 // compressed by zlib (which a browser's DecompressionStream("deflate") inflates), in base64.
 bool writeCellData(const LevelMap& map, std::FILE* out);
+// The text export's 90 lines (without the last line's end), packed the same way: the page's
+// script lays them over the picture, the picture's own text in a tenth of its size.
+bool writeTextData(const LevelMap& map, std::FILE* out);

@@ -146,10 +146,16 @@ class Page:
         return reply["result"].get("value")
 
     def wait_until(self, expression, what, timeout=DEADLINE_SECONDS):
-        """Polls expression until it is true; its last value is in the failure."""
+        """Polls expression until it is true; its last value is in the failure. While a page is
+        being left for another, its context is gone and an evaluation fails: that is "not yet"."""
         end = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError as error:
+                if self.browser.process.poll() is not None:
+                    raise
+                value = error
             if value is True:
                 return
             if time.monotonic() > end:

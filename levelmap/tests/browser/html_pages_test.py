@@ -95,6 +95,8 @@ def check_page(page, scale, level, cells, text_lines):
     url = html.resolve().as_uri()
     before = len(page.requests())
     page.open(url)
+    page.wait_until("document.getElementById('map').dataset.ready === 'true'",
+                    "%s: the page to lay its text" % name)
 
     x, y, width, height = map_box(page)
     check((width, height) == (1152 * scale, 1440 * scale), "%s: map box %sx%s" % (name, width, height))

@@ -184,6 +184,18 @@ std::vector<MapCell> inflatedCells(const std::string& text) {
   return cells;
 }
 
+// The text as data-text carries it, inflated; empty when it does not inflate.
+std::string inflatedText(const std::string& data) {
+  const std::string packed = decodeBase64(data);
+  std::string bytes(mapRows * (mapColumns * 3 + 1), '\0');
+  uLongf size = bytes.size();
+  if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size,
+                 reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK)
+    return {};
+  bytes.resize(size);
+  return bytes;
+}
+
 std::vector<MapCell> mapCells() {
   return std::vector<MapCell>(&map[0][0], &map[0][0] + mapRows * mapColumns);
 }
@@ -273,17 +285,17 @@ TEST_P(HtmlPage, HoldsThePictureTheCellsAndTheText) {
 
   std::string text = written([](std::FILE* out) { return writeText(map, out); });
   text.pop_back();
-  const std::string escapedText =
-      written([&](std::FILE* out) { return writeHtmlEscaped(text.c_str(), out); });
-  const std::size_t layer = html.find(escapedText + "</pre>");
-  ASSERT_NE(layer, std::string::npos) << "the text layer holds the text export's lines";
-  EXPECT_EQ(html.rfind("\">", layer), layer - 2) << "right after the layer's start tag";
-  EXPECT_NE(escapedText.find("&lt;&gt;"), std::string::npos)
-      << "the crafted characters are in the layer";
+  EXPECT_EQ(inflatedText(between(html, "data-text=\"", "\"")), text)
+      << "the text layer's data holds the text export's lines";
+  EXPECT_NE(text.find("<>"), std::string::npos) << "the crafted characters are in the text";
+  const std::size_t layer = html.find("<pre id=\"text\"");
+  ASSERT_NE(layer, std::string::npos);
+  EXPECT_EQ(html.find("</pre>", layer), html.find("\">", layer) + 2)
+      << "the script lays the text; markup never holds it";
 
   // Without its data, the page names nothing outside itself.
   std::string markup = html;
-  for (const char* data : {"base64,", "data-cells=\""}) {
+  for (const char* data : {"base64,", "data-cells=\"", "data-text=\""}) {
     const std::size_t start = markup.find(data) + std::strlen(data);
     markup.erase(start, markup.find('"', start) - start);
   }
