@@ -145,7 +145,7 @@ constexpr char indexStyle[] =
     ".levels { display: flex; flex-wrap: wrap; gap: 16px; margin: 0; padding: 0;"
     " list-style: none; }\n"
     ".levels a { display: block; text-decoration: none; }\n"
-    ".levels img { display: block; margin: 0 0 4px; }\n";
+    ".levels img { display: block; margin: 0 0 4px; image-rendering: pixelated; }\n";
 
 // The text layer's font size at scale 1: a monospace glyph of this size is about a cell wide, so
 // the spacing that makes it exactly one cell wide stays small.
@@ -176,13 +176,15 @@ bool writeFullName(LevelId level, const char* fileName, const char* folderName, 
 }
 
 // The picture at the export's scale, in memory; the buffer is the caller's to free.
+// At scale 0, the thumbnail.
 bool pngInMemory(const LevelMap& map, const PcFont& font, int scale, char*& data,
                  std::size_t& size) {
   data = nullptr;
   size = 0;
   std::FILE* memory = open_memstream(&data, &size);
   if (memory == nullptr) return false;
-  const bool written = writePng(map, font, memory, scale);
+  const bool written =
+      scale == 0 ? writeThumbnailPng(map, font, memory) : writePng(map, font, memory, scale);
   if (std::fclose(memory) != 0 || !written) {
     std::free(data);
     data = nullptr;
@@ -359,17 +361,15 @@ bool writeHtmlPage(const LevelMap& map, const PcFont& font, const ExportDetails&
       putText("</title>\n<style>\n", out) && putText(sharedStyle, out) && putText(pageStyle, out) &&
       putText("</style>\n</head>\n<body>\n", out) &&
       writePageBody(map, details, png, pngSize, out) && std::fflush(out) == 0 && !std::ferror(out);
+  std::free(png);
   Gallery* gallery = details.gallery;
-  if (written && gallery != nullptr && gallery->count < galleryCapacity) {
-    GalleryLevel& kept = gallery->levels[gallery->count++];
-    kept.level = details.level;
-    std::snprintf(kept.levelFileName, sizeof kept.levelFileName, "%s", details.levelFileName);
-    kept.png = png;
-    kept.pngSize = pngSize;
-  } else {
-    std::free(png);
-  }
-  return written;
+  if (!written || gallery == nullptr || gallery->count >= galleryCapacity) return written;
+  GalleryLevel& kept = gallery->levels[gallery->count];
+  if (!pngInMemory(map, font, 0, kept.png, kept.pngSize)) return false;
+  ++gallery->count;
+  kept.level = details.level;
+  std::snprintf(kept.levelFileName, sizeof kept.levelFileName, "%s", details.levelFileName);
+  return true;
 }
 
 bool writeGalleryIndex(const Gallery& gallery, const char* levelsFolderName, std::FILE* out) {

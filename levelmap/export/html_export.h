@@ -15,7 +15,7 @@ constexpr char galleryIndexName[] = "index.html";
 constexpr int thumbnailWidth = imageWidth / 4;
 constexpr int thumbnailHeight = imageHeight / 4;
 
-// One level of a gallery, with its page's picture kept for the thumbnail.
+// One level of a gallery, with its thumbnail: a pixel a cell, shown a quarter of the page's size.
 struct GalleryLevel {
   LevelId level;
   char levelFileName[levelFileNameSize];

@@ -64,12 +64,11 @@ void pngError(png_structp png, png_const_charp) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// The picture's rows, built while libpng asks for them; libpng's errors jump back to writePng.
-bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font,
-                  int scale) {
-  png_set_IHDR(png, info, static_cast<png_uint_32>(imageWidth * scale),
-               static_cast<png_uint_32>(imageHeight * scale), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+// A picture in the 16 VGA colours, four bits a pixel, of that size.
+void startPicture(png_structp png, png_infop info, int width, int height) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i)
     palette[i] = {vgaColours[i].red, vgaColours[i].green, vgaColours[i].blue};
@@ -79,6 +78,52 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
   // them, which halves the file at no cost in time (level 9 would take four times as long).
   png_set_compression_level(png, 7);
   png_write_info(png, info);
+}
+
+void putPixel(png_byte* line, int at, int index) {
+  line[at / 2] = static_cast<png_byte>(line[at / 2] | (at % 2 ? index : index << 4));
+}
+
+// The thumbnail's rows: a pixel a cell, in the cell's colours mixed as much of each as its glyph
+// shows, the picture's cell seen from afar.
+bool writeThumbnailRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font) {
+  png_set_IHDR(png, info, mapColumns, mapRows, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 7);
+  png_write_info(png, info);
+  constexpr int cellPixelCount = cellWidth * glyphHeight;
+  png_byte line[mapColumns * 3];
+  for (const auto& row : map) {
+    for (int c = 0; c < mapColumns; ++c) {
+      const ScreenCell shown = cellGlyph(row[c]);
+      int lit = 0;
+      for (int y = 0; y < glyphHeight; ++y) {
+        std::uint8_t pixels[cellWidth];
+        cellPixels(cellCode(shown), font, y, pixels);
+        for (const std::uint8_t pixel : pixels) lit += pixel;
+      }
+      const Rgb front = vgaColours[foregroundOf(cellAttribute(shown))];
+      const Rgb back = vgaColours[backgroundOf(cellAttribute(shown))];
+      const auto mix = [lit](int a, int b) {
+        return static_cast<png_byte>((a * lit + b * (cellPixelCount - lit) + cellPixelCount / 2) /
+                                     cellPixelCount);
+      };
+      line[3 * c] = mix(front.red, back.red);
+      line[3 * c + 1] = mix(front.green, back.green);
+      line[3 * c + 2] = mix(front.blue, back.blue);
+    }
+    png_write_row(png, line);
+  }
+  png_write_end(png, info);
+  return true;
+}
+
+// The picture's rows, built while libpng asks for them; libpng's errors jump back to writePng.
+// A scale of 0 is the thumbnail.
+bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font,
+                  int scale) {
+  if (scale == 0) return writeThumbnailRows(png, info, map, font);
+  startPicture(png, info, imageWidth * scale, imageHeight * scale);
   static png_byte line[imageWidth * maxScale / 2 + 1];
   for (int r = 0; r < mapRows; ++r) {
     // Each map row gives glyphHeight picture rows: its glyphs are looked up once for all of them.
@@ -96,8 +141,7 @@ bool writePngRows(png_structp png, png_infop info, const LevelMap& map, const Pc
         int at = c * cellWidth * scale;
         for (int x = 0; x < cellWidth; ++x) {
           const int index = pixels[x] ? foreground : background;
-          for (int copy = 0; copy < scale; ++copy, ++at)
-            line[at / 2] = static_cast<png_byte>(line[at / 2] | (at % 2 ? index : index << 4));
+          for (int copy = 0; copy < scale; ++copy, ++at) putPixel(line, at, index);
         }
       }
       for (int copy = 0; copy < scale; ++copy) png_write_row(png, line);
@@ -112,6 +156,15 @@ bool writePngTo(png_structp png, png_infop info, const LevelMap& map, const PcFo
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, out);
   return writePngRows(png, info, map, font, scale);
+}
+
+bool writePngScaled(const LevelMap& map, const PcFont& font, std::FILE* out, int scale) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && writePngTo(png, info, map, font, out, scale);
+  png_destroy_write_struct(&png, &info);
+  return written && std::fflush(out) == 0 && !std::ferror(out);
 }
 
 }  // namespace
@@ -133,10 +186,9 @@ bool writeColourText(const LevelMap& map, std::FILE* out) {
 
 bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out, int scale) {
   if (scale < 1 || scale > maxScale) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  const bool written = info != nullptr && writePngTo(png, info, map, font, out, scale);
-  png_destroy_write_struct(&png, &info);
-  return written && std::fflush(out) == 0 && !std::ferror(out);
+  return writePngScaled(map, font, out, scale);
+}
+
+bool writeThumbnailPng(const LevelMap& map, const PcFont& font, std::FILE* out) {
+  return writePngScaled(map, font, out, 0);
 }

@@ -23,3 +23,6 @@ bool writeText(const LevelMap& map, std::FILE* out);
 bool writeColourText(const LevelMap& map, std::FILE* out);
 // Each pixel drawn scale x scale (1 to maxScale); false for any other scale.
 bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out, int scale = 1);
+// A pixel a cell (128 x 90, RGB), in the cell's two colours mixed as much of each as its glyph
+// shows in the picture.
+bool writeThumbnailPng(const LevelMap& map, const PcFont& font, std::FILE* out);

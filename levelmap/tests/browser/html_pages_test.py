@@ -210,7 +210,7 @@ def check_gallery(page, levels):
     check(links == [level + ".html" for level in levels], "the gallery links %s" % links)
     thumbnails = page.evaluate(
         "[...document.querySelectorAll('a img')].map((i) => i.complete && i.naturalWidth)")
-    check(thumbnails == [1152] * len(levels), "the gallery's thumbnails: %s" % thumbnails)
+    check(thumbnails == [128] * len(levels), "the gallery's thumbnails: %s" % thumbnails)
     for level in levels:
         page.evaluate("document.querySelector('a[href=\"%s.html\"]').click()" % level)
         page.wait_until("location.href.endsWith('/%s.html') && document.readyState === 'complete'"

@@ -320,7 +320,7 @@ TEST_F(HtmlExport, TheGalleryShowsEveryLevelItKeptAndLinksItsPage) {
     details.levelFileName = names[i];
     details.gallery = &gallery;
     page(details);
-    pictures[i] = png(1);
+    pictures[i] = written([](std::FILE* out) { return writeThumbnailPng(map, font, out); });
   }
   ASSERT_EQ(gallery.count, 2);
   const std::string index =

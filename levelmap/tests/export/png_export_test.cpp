@@ -164,4 +164,50 @@ TEST(PaletteEntries, NearestEntriesKeepEachChannelWithin10) {
   EXPECT_EQ(nearestPaletteEntry(vgaColours[15]), 231);
 }
 
+// The gallery's thumbnail: a pixel a cell, its two colours mixed as much of each as it shows.
+TEST_F(PngExport, ThumbnailShowsEachCellAsItsColoursSeenFromAfar) {
+  craftLevel();
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(writeThumbnailPng(map, font, file));
+  std::rewind(file);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_stdio(&image, file));
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_EQ(image.width, static_cast<png_uint_32>(mapColumns));
+  ASSERT_EQ(image.height, static_cast<png_uint_32>(mapRows));
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  std::fclose(file);
+  const auto at = [&](int row, int column) {
+    const std::size_t i = 3 * static_cast<std::size_t>(row * mapColumns + column);
+    return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+  };
+  struct Expected {
+    int column;
+    Rgb colour;
+    const char* what;
+  };
+  const Expected pure[] = {
+      {0, vgaColours[0x0], "a blank on black: black"},
+      {1, vgaColours[0xE], "a full block, yellow on blue: yellow"},
+      {2, vgaColours[0x7], "a full block, light grey on red: light grey"},
+      {10, vgaColours[0x7], "the empty file's blank: its light grey background"},
+  };
+  for (const Expected& cell : pure) {
+    const Rgb shown = at(0, cell.column);
+    EXPECT_TRUE(shown.red == cell.colour.red && shown.green == cell.colour.green &&
+                shown.blue == cell.colour.blue)
+        << cell.what;
+  }
+  // ≡ in yellow on blue: some of each, more blue than yellow.
+  const Rgb detail = at(0, 3);
+  EXPECT_GT(detail.red, 0);
+  EXPECT_LT(detail.red, vgaColours[0xE].red / 2);
+  EXPECT_GT(detail.blue, vgaColours[0xE].blue);
+  const Rgb rest = at(89, 127);
+  EXPECT_EQ(rest.red + rest.green + rest.blue, 0) << "the rest is a blank on black";
+}
+
 }  // namespace
