@@ -255,8 +255,8 @@ const char* shownLevelFileName() {
 // An extended key's scan code s below 128 gives the key value -s (256 - s, read as signed 8 bits).
 // clang-format off
 const Command commandTable[] = {
-    {keyEsc, quitViewer},                                      // 27
-    {'L', levelPrompt},                                        // 76
+    {keyEsc, quitViewer},                            // 27
+    {'L', levelPrompt},                              // 76
     {-scanPgDn, [] { return moveBy(0, 8); }},        // -81
     {-scanDown, [] { return moveBy(0, 1); }},        // -80
     {-scanRight, [] { return moveBy(1, 0); }},       // -77
@@ -265,7 +265,7 @@ const Command commandTable[] = {
     {-scanUp, [] { return moveBy(0, -1); }},         // -72
     {-scanShiftTab, [] { return moveBy(-16, 0); }},  // -15
     {keyTab, [] { return moveBy(16, 0); }},          // 9
-    {'P', printCommand},                                       // 80
+    {'P', printCommand},                             // 80
 };
 // clang-format on
 const int commandCount = sizeof commandTable / sizeof commandTable[0];

@@ -1,5 +1,4 @@
 // Level files on a POSIX file system: read-only, byte by byte through a buffered stream.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "level_folders.h"
 #include "platform.h"
 
 namespace {
@@ -45,44 +45,6 @@ std::FILE* openRegular(const char* name, int& error) {
   return file;
 }
 
-// The C library's case-blind comparison follows the locale (a Turkish 'i' is not 'I'), and file
-// names from DOS differ only in the ASCII letters.
-char asciiLower(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-bool sameIgnoringAsciiCase(const char* a, const char* b) {
-  for (; *a != '\0' && asciiLower(*a) == asciiLower(*b); ++a, ++b) {
-  }
-  return asciiLower(*a) == asciiLower(*b);
-}
-
-// Level files copied from DOS media often carry upper-case names, and DOS ignores case: when the
-// exact name is missing, take the first name in the levels folder that differs only in case. A
-// directory is no candidate, so that it hides no level; a regular file comes before a name that
-// cannot be a level (a FIFO, a loop of links), which is taken only so that its reason is told.
-bool findIgnoringCase(const char* name, char* found, std::size_t size) {
-  DIR* directory = opendir(levelFolder);
-  if (directory == nullptr) return false;
-  bool any = false;
-  bool foundRegular = false;
-  while (const dirent* entry = readdir(directory)) {
-    if (!sameIgnoringAsciiCase(entry->d_name, name)) continue;
-    struct stat status;
-    const bool known = fstatat(dirfd(directory), entry->d_name, &status, 0) == 0;
-    if (!known && errno == ENOENT) continue;  // a link to nothing
-    if (known && S_ISDIR(status.st_mode)) continue;
-    const bool regular = known && S_ISREG(status.st_mode);
-    if (any && (foundRegular && !regular)) continue;
-    if (any && foundRegular == regular && std::strcmp(entry->d_name, found) >= 0) continue;
-    std::snprintf(found, size, "%s", entry->d_name);
-    any = true;
-    foundRegular = regular;
-  }
-  closedir(directory);
-  return any;
-}
-
 }  // namespace
 
 void setLevelFolder(const char* folder) {
@@ -105,7 +67,8 @@ bool levelFileOpen(const char* name) {
   // Any other failure concerns the file of the exact name, or the folder: no other name helps.
   const bool lookFurther = lastError == ENOENT || lastError == levelFileNotRegular;
   char other[256];
-  if (levelFile.stream == nullptr && lookFurther && findIgnoringCase(name, other, sizeof other)) {
+  if (levelFile.stream == nullptr && lookFurther &&
+      findIgnoringCase(levelFolder, name, other, sizeof other)) {
     std::snprintf(path, sizeof path, "%s/%s", levelFolder, other);
     levelFile.stream = openRegular(path, lastError);
   }

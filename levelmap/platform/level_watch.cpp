@@ -7,7 +7,6 @@
 //
 // LEVELMAP_TEST_NO_INOTIFY=1 in the environment makes the watch poll as if inotify were missing;
 // it is a switch for the tests.
-#include <strings.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,7 +119,7 @@ void takeEvent(const inotify_event& event, std::int64_t now) {
     watch.news = true;
     return;
   }
-  if (event.len == 0 || strcasecmp(event.name, watch.fileName) != 0) return;
+  if (event.len == 0 || !sameIgnoringAsciiCase(event.name, watch.fileName)) return;
   if ((event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) {
     watch.news = true;
     watch.quietDeadline = -1;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# --inspect and --compare on a real terminal: row 24 gives the cursor cell's bytes as the test
-# wrote them, and its offset in the file; the cells that differ from another copy are marked with
-# their glyphs kept, and counted.
+# --inspect and --compare in tmux: row 24 reads back the value the script put at the cursor's
+# cell, with that cell's place in the file; with a second folder, the cells whose values differ
+# from it keep their characters on a marked background, and row 24 counts them.
 . "$(dirname "$0")/helpers.sh" "$@"
 
 mkdir "$work/level" "$work/orig"
@@ -39,7 +39,7 @@ expect_eq "nothing differs on level 2" "A0E" "$(cells look 1 1)"
 keys L 1 3
 wait_for_row24 "not in ../orig"
 
-# Both at once: the cell on the left, the count on the right.
+# The two options together: the value from column 6, the count ending at column 74.
 start "$work/level" 80 25 'exec "$program" --inspect --compare=../orig'
 wait_for_viewer
 # 37 characters of the cell, then the count at the status line's end, column 74.
