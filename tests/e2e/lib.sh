@@ -73,7 +73,7 @@ capture() {
   IFS=: read -r dead_now history height <<<"$state"
   # Line 1 is the state; line 2 the last row of the history, if there is one.
   first=2
-  [ "$history" -eq 0 ] || [ "$dead_now" = 1 ] || first=3
+  [ "${history:-0}" -eq 0 ] || [ "$dead_now" = 1 ] || first=3
   printf '%s\n' "$snapshot" | sed -n "$first,$((first + height - 1))p"
 }
 text() { capture; }

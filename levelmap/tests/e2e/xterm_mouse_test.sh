@@ -31,10 +31,17 @@ LC_ALL=C.UTF-8 xterm -name lmtest -geometry 80x25 \
   -e sh -c 'cd "$1" && TERM=xterm-256color "$2" --mouse; echo $? >"$3/status"' - \
   "$demo" "$program" "$work" 2>"$work/xterm.log" &
 xterm=$!
-window=$(timeout "$deadline_seconds" xdotool search --sync --classname lmtest | head -1) || true
+# Only a mapped window takes the focus: before xterm maps it, the server refuses (BadMatch), and
+# on a busy machine a search can find the window in between; so wait for it to show, then ask
+# for the focus until the server says it has it.
+window=$(timeout "$deadline_seconds" xdotool search --sync --onlyvisible --classname lmtest |
+  head -1) || true
 [ -n "$window" ] || fail "no xterm window: $(cat "$work/xterm.log")"
-timeout "$deadline_seconds" xdotool windowfocus --sync "$window" 2>/dev/null ||
-  fail "xterm never took the focus"
+focused() {
+  xdotool windowfocus "$window" 2>/dev/null || return 1
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
+until_true "xterm to take the focus" focused
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The window is 80 by 25 cells inside a border of 2 pixels.
 cell_width=$(((WIDTH - 4) / 80)) cell_height=$(((HEIGHT - 4) / 25))
