@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# --inspect and --compare in tmux: row 24 reads back the value the script put at the cursor's
-# cell, with that cell's place in the file; with a second folder, the cells whose values differ
-# from it keep their characters on a marked background, and row 24 counts them.
+# The cell readout and the comparison with a second copy, in tmux. The script writes the level's
+# bytes itself, so the readout under the cursor is checked against values and offsets it chose;
+# the cells it made different in the copy are told apart by their colours and counted.
 . "$(dirname "$0")/helpers.sh" "$@"
 
 mkdir "$work/level" "$work/orig"
@@ -24,7 +24,7 @@ keys Right
 wait_for_row24 "Cell 1A30 kind 30 high 1A offset 0A52"
 keys Up Up Up Up Up Up Up Up Up Up
 wait_for_row24 "Cell 0000 kind 00 high 00 offset 0052"
-wrong=$(cells uniform 24 1F) || fail "row 24 is not in the status line's colours:"$'\n'"$wrong"
+wrong=$(cells uniform 24 1F) || fail "the readout is not drawn as the status line is:"$'\n'"$wrong"
 wait_for_cursor "74,22"
 
 # The two cells that differ: yellow on black on red, white on red on magenta.
