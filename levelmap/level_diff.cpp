@@ -21,8 +21,7 @@ int worse(int status, int other) {
 }
 
 bool loadFrom(const char* folder, const char* name, LevelMap& map) {
-  setLevelFolder(folder);
-  return loadLevel(name, map) == 0;
+  return loadLevel(folder, name, map).opened;
 }
 
 int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, bool asked,
@@ -89,7 +88,6 @@ int diffLevels(const char* levelsFolder, const char* otherFolder, const LevelId*
         status = worse(
             status, diffOneLevel(levelsFolder, otherFolder, {*episode, *level}, false, out, err));
   }
-  setLevelFolder(levelsFolder);
   if (std::fflush(out) != 0) {
     std::fprintf(err, "levelmap: cannot write the differences: %s\n", std::strerror(errno));
     return exitTrouble;

@@ -16,7 +16,7 @@ bool isLevelCharacter(std::uint8_t code) {
 }
 
 void nameLevelFile(LevelId id, char (&name)[levelFileNameSize]) {
-  std::memcpy(name, "worldal1.vt1", levelFileNameSize);
+  std::memcpy(name, firstLevelFileName, levelFileNameSize);
   name[levelCharacterIndex] = id.level;
   name[episodeCharacterIndex] = id.episode;
 }

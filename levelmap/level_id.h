@@ -14,7 +14,10 @@ constexpr char episodeCharacters[] = "123";
 constexpr char levelCharacters[] = "123456789ABC";
 
 // "worldal" level ".vt" episode, zero-terminated; the file name's characters of the LevelId.
-constexpr int levelFileNameSize = 13;
+// The first level, the one shown at start, names every other by its two characters.
+constexpr char firstLevelFileName[] = "worldal1.vt1";
+constexpr LevelId firstLevel = {'1', '1'};
+constexpr int levelFileNameSize = sizeof firstLevelFileName;
 constexpr int levelCharacterIndex = 7;
 constexpr int episodeCharacterIndex = 11;
 

@@ -6,21 +6,24 @@ void clearMap(LevelMap& map) {
     for (MapCell& cell : row) cell = 0;
 }
 
-std::int16_t loadLevel(const char* fileName, LevelMap& map) {
-  if (!levelFileOpen(fileName)) {
+LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map) {
+  LevelLoad load = {false, 0, 0};
+  if (!levelFileOpen(folder, fileName, load.error)) {
     clearMap(map);
-    return 1;
+    return load;
   }
+  load.opened = true;
   for (auto& row : map)
     for (MapCell& cell : row) {
       // A missing byte reads as -1 and goes into the sum like any byte, so a short file's tail
       // becomes 0xFEFF cells and an odd last byte h becomes h * 256 - 1.
       int high = levelFileReadByte();
       int low = levelFileReadByte();
+      load.bytes += (high >= 0) + (low >= 0);
       cell = static_cast<MapCell>(static_cast<unsigned>(high * 256 + low));
     }
   levelFileClose();
-  return 0;
+  return load;
 }
 
 namespace {

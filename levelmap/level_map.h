@@ -12,9 +12,19 @@ constexpr int mapColumns = 128;
 using MapCell = std::uint16_t;
 using LevelMap = MapCell[mapRows][mapColumns];
 
-// Loads the level file of that name from the levels folder into the map: 0 when the file opened
-// (whatever its length), 1 when it did not, the map then all 0.
-std::int16_t loadLevel(const char* fileName, LevelMap& map);
+constexpr int levelFileBytes = mapRows * mapColumns * 2;  // 23,040
+
+// What a load found: whether the file opened (whatever its length), why not (an error of
+// levelFileOpen), and how many of the map's bytes the file gave (levelFileBytes for a whole one).
+struct LevelLoad {
+  bool opened;
+  int error;
+  int bytes;
+};
+
+// Loads the level file of that name in folder into the map; one that does not open leaves the map
+// all 0.
+LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map);
 void clearMap(LevelMap& map);
 
 ScreenCell cellGlyph(MapCell cell);

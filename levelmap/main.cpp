@@ -15,6 +15,7 @@ constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 Options options;
+Viewer viewer;
 
 }  // namespace
 
@@ -32,7 +33,6 @@ int main(int argc, char** argv) {
     case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
     case OptionsOutcome::run: break;
   }
-  setLevelFolder(options.levelsFolder);
   const LevelId start = {options.episode, options.level};
   const ExportSettings settings = {options.format, options.fontFile, options.scale,
                                    options.levelsFolder};
@@ -43,14 +43,18 @@ int main(int argc, char** argv) {
     return diffLevels(options.levelsFolder, options.diffFolder,
                       options.levelGiven ? &start : nullptr, stdout, stderr);
 
-  chooseEpisode(start.episode);
-  chooseLevel(start.level);
-  useViewerExtras({options.follow, options.inspect, options.compareFolder, options.levelsFolder});
+  startViewer(viewer, {.follow = options.follow,
+                       .inspect = options.inspect,
+                       .compareFolder = options.compareFolder,
+                       .levelsFolder = options.levelsFolder});
+  chooseEpisode(viewer, start.episode);
+  chooseLevel(viewer, start.level);
   consoleUsePcColours(options.palette == Palette::vga);
   consoleUseMouse(options.mouse);
   if (!consoleStart()) return exitFailure;
-  runViewer();
+  runViewer(viewer);
   consoleEnd();
-  if (lastLevelFileMissing()) reportUnopenedLevel(shownLevelFileName());
+  if (!viewer.shownLoad.opened)
+    reportUnopenedLevel(options.levelsFolder, viewer.levelFileName, viewer.shownLoad.error);
   return 0;
 }

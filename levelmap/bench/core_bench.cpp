@@ -29,12 +29,15 @@ void cellGlyphAllValues(benchmark::State& state) {
 }
 BENCHMARK(cellGlyphAllValues);
 
+// The benchmarks' own viewer, at program start before each.
+Viewer viewer;
+
 void drawWindowOnce(benchmark::State& state) {
-  resetViewer();
+  startViewer(viewer, {});
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c)
       viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
-  for (auto _ : state) drawWindow();
+  for (auto _ : state) drawWindow(viewer);
   state.SetItemsProcessed(state.iterations() * windowRows * windowColumns);
 }
 BENCHMARK(drawWindowOnce);
@@ -49,21 +52,21 @@ void loadLevelFromFile(benchmark::State& state) {
   std::FILE* file = std::fopen("worldal1.vt1", "wb");
   for (int i = 0; i < 2 * mapRows * mapColumns; ++i) std::fputc(i * 7, file);
   std::fclose(file);
-  resetViewer();
-  for (auto _ : state) benchmark::DoNotOptimize(loadShownLevel());
+  startViewer(viewer, {});
+  for (auto _ : state) benchmark::DoNotOptimize(loadShownLevel(viewer));
   std::remove("worldal1.vt1");
   if (chdir("/") == 0) rmdir(folder);
 }
 BENCHMARK(loadLevelFromFile);
 
 void printMapOnce(benchmark::State& state) {
-  resetViewer();
+  startViewer(viewer, {});
   for (auto _ : state) printMap(viewer.levelMap, viewer.levelId);
 }
 BENCHMARK(printMapOnce);
 
 void fillBusyMap() {
-  resetViewer();
+  startViewer(viewer, {});
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c)
       viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
@@ -114,15 +117,13 @@ int demoLevelCount = -1;
 bool demoLevelsLoaded(benchmark::State& state) {
   if (demoLevelCount < 0) {
     demoLevelCount = 0;
-    setLevelFolder(LEVELMAP_DEMO_DIR);
     for (const char episode : {'1', '2', '3'})
       for (const char level : {'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C'}) {
         DemoLevel& demo = demoLevels[demoLevelCount];
         demo.id = {episode, level};
         nameLevelFile(demo.id, demo.fileName);
-        if (loadLevel(demo.fileName, demo.map) == 0) ++demoLevelCount;
+        if (loadLevel(LEVELMAP_DEMO_DIR, demo.fileName, demo.map).opened) ++demoLevelCount;
       }
-    setLevelFolder(".");
   }
   if (demoLevelCount > 0) return true;
   state.SkipWithError("no demo levels in " LEVELMAP_DEMO_DIR);

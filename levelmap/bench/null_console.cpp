@@ -8,14 +8,11 @@ bool consoleStart() {
 void consoleEnd() {}
 void displayCellWritten() {}
 void displayBell() {}
-bool keyWaiting() {
-  return false;
+InputEvent nextInput() {
+  return {InputKind::key, {}};
 }
 std::uint8_t readRawKey() {
   return 27;
-}
-bool readMouseEvent(MouseEvent&) {
-  return false;
 }
 void printerWrite(const void*, std::size_t) {}
 void printerFinish() {}

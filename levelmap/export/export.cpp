@@ -128,8 +128,9 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
   }
   char fileName[levelFileNameSize];
   nameLevelFile(level, fileName);
-  if (loadLevel(fileName, exportedMap) != 0) {
-    reportUnopenedLevel(fileName);
+  if (const LevelLoad load = loadLevel(settings.levelsFolder, fileName, exportedMap);
+      !load.opened) {
+    reportUnopenedLevel(settings.levelsFolder, fileName, load.error);
     return exitFailure;
   }
   if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
@@ -180,10 +181,11 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
       const LevelId id = {*episode, *level};
       char fileName[levelFileNameSize];
       nameLevelFile(id, fileName);
-      if (loadLevel(fileName, exportedMap) != 0) {
+      const LevelLoad load = loadLevel(settings.levelsFolder, fileName, exportedMap);
+      if (!load.opened) {
         // Only a level that is not there is left out; one that is there but unreadable is told.
-        if (lastLevelFileError() == ENOENT) continue;
-        reportUnopenedLevel(fileName);
+        if (load.error == ENOENT) continue;
+        reportUnopenedLevel(settings.levelsFolder, fileName, load.error);
         failed = true;
         continue;
       }
@@ -208,7 +210,7 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
       ++written;
     }
   if (written == 0 && !failed) {
-    reportNoLevels();
+    reportNoLevels(settings.levelsFolder);
     return exitFailure;
   }
   if (written > 0 && finishGallery(*info, folderName, folder) != 0) failed = true;

@@ -13,6 +13,7 @@
 
 namespace {
 
+Viewer viewer;
 bool ended;  // Esc has cleared the screen
 
 void checkScreen() {
@@ -49,7 +50,7 @@ std::vector<std::uint8_t> patternLevel(std::size_t length, unsigned seed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fakeReset();
-  resetViewer();
+  startViewer(viewer, {});
   ended = false;
   fakeFile("worldal1.vt1", patternLevel(23040, 7));
   fakeFile("worldalA.vt2", patternLevel(999, 13));
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fakeOnKeyWait(checkScreen);
   fakeKeys(std::vector<int>(data, data + size));
   try {
-    runViewer();
+    runViewer(viewer);
     ended = true;
     for (int r = 0; r < screenRows; ++r)
       for (int c = 0; c < screenColumns; ++c)

@@ -20,8 +20,6 @@ struct LevelFile {
 };
 
 LevelFile levelFile = {nullptr, false};
-const char* levelFolder = ".";
-int lastError = 0;
 
 // Only a regular file counts: a directory or a device cannot hold a level, and a FIFO would block.
 // nullptr with the reason in error.
@@ -47,30 +45,18 @@ std::FILE* openRegular(const char* name, int& error) {
 
 }  // namespace
 
-void setLevelFolder(const char* folder) {
-  levelFolder = folder;
-}
-
-bool lastLevelFileMissing() {
-  return lastError != 0;
-}
-
-int lastLevelFileError() {
-  return lastError;
-}
-
-bool levelFileOpen(const char* name) {
+bool levelFileOpen(const char* folder, const char* name, int& error) {
   levelFile.ended = false;
   char path[PATH_MAX];
-  std::snprintf(path, sizeof path, "%s/%s", levelFolder, name);
-  levelFile.stream = openRegular(path, lastError);
+  std::snprintf(path, sizeof path, "%s/%s", folder, name);
+  levelFile.stream = openRegular(path, error);
   // Any other failure concerns the file of the exact name, or the folder: no other name helps.
-  const bool lookFurther = lastError == ENOENT || lastError == levelFileNotRegular;
+  const bool lookFurther = error == ENOENT || error == levelFileNotRegular;
   char other[256];
   if (levelFile.stream == nullptr && lookFurther &&
-      findIgnoringCase(levelFolder, name, other, sizeof other)) {
-    std::snprintf(path, sizeof path, "%s/%s", levelFolder, other);
-    levelFile.stream = openRegular(path, lastError);
+      findIgnoringCase(folder, name, other, sizeof other)) {
+    std::snprintf(path, sizeof path, "%s/%s", folder, other);
+    levelFile.stream = openRegular(path, error);
   }
   return levelFile.stream != nullptr;
 }
@@ -90,26 +76,22 @@ void levelFileClose() {
 namespace {
 
 // The folder as the user can find it again: absolute where the system can say so.
-void describeFolder(char* text, std::size_t size) {
+void describeFolder(const char* folder, char* text, std::size_t size) {
   char resolved[PATH_MAX];
-  if (realpath(levelFolder, resolved) != nullptr)
-    std::snprintf(text, size, "%s", resolved);
-  else
-    std::snprintf(text, size, "%s", levelFolder);
+  std::snprintf(text, size, "%s", realpath(folder, resolved) != nullptr ? resolved : folder);
 }
 
 }  // namespace
 
-void reportUnopenedLevel(const char* fileName) {
-  const int error = lastError;
-  char folder[PATH_MAX];
-  describeFolder(folder, sizeof folder);
-  std::fprintf(stderr, "levelmap: cannot open the level file %s in %s: %s\n", fileName, folder,
+void reportUnopenedLevel(const char* folder, const char* fileName, int error) {
+  char described[PATH_MAX];
+  describeFolder(folder, described, sizeof described);
+  std::fprintf(stderr, "levelmap: cannot open the level file %s in %s: %s\n", fileName, described,
                error == levelFileNotRegular ? "not a regular file" : std::strerror(error));
 }
 
-void reportNoLevels() {
-  char folder[PATH_MAX];
-  describeFolder(folder, sizeof folder);
-  std::fprintf(stderr, "levelmap: no level files in %s\n", folder);
+void reportNoLevels(const char* folder) {
+  char described[PATH_MAX];
+  describeFolder(folder, described, sizeof described);
+  std::fprintf(stderr, "levelmap: no level files in %s\n", described);
 }

@@ -17,8 +17,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "clock.h"
 #include "level_folders.h"
-#include "level_watch.h"
 #include "platform.h"
 
 namespace {
@@ -50,12 +50,6 @@ struct Watch {
 };
 
 Watch watch = {false, LevelWatch::events, -1, -1, "", "", -1, 0, {}, false};
-
-std::int64_t monotonicNanoseconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 FileLook lookAtFile() {
   char path[PATH_MAX + 256];
@@ -170,6 +164,8 @@ bool levelChanged() {
   return news;
 }
 
+namespace {
+
 int levelWatchDescriptor() {
   return watch.active && watch.mode == LevelWatch::events ? watch.descriptor : -1;
 }
@@ -196,3 +192,7 @@ bool levelWatchNews(std::int64_t now, bool readable) {
   }
   return watch.news;
 }
+
+}  // namespace
+
+const WakeSource levelWatchWakeSource = {levelWatchDescriptor, levelWatchDeadline, levelWatchNews};

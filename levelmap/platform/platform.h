@@ -66,9 +66,8 @@ void writeCell(int row, int column, ScreenCell cell);
 // of the cycle, so that over five frames the user sees every look of the flicker.
 constexpr int flickerCycleWrites = 5;
 
-// Keyboard: an extended key gives 0, then its scan code on the next read. keyWaiting also says
-// yes for a mouse event; readRawKey passes over the mouse events before its key.
-bool keyWaiting();
+// Keyboard: an extended key gives 0, then its scan code on the next read; readRawKey passes over
+// the mouse events before its key.
 std::uint8_t readRawKey();
 
 // The mouse, where it was asked for: a press of the first button or a step of the wheel, on a
@@ -79,30 +78,46 @@ struct MouseEvent {
   int row;
   int column;
 };
-// Takes the oldest mouse event when no key came before it.
-bool readMouseEvent(MouseEvent& event);
+
+// Something besides the keyboard that can end a wait (the watch of the followed level): the
+// descriptor to poll (-1 while there is none), the monotonic time at which it wants to look again
+// (-1 for none), and, after each poll, whether it has news (readable: the poll found the
+// descriptor readable).
+struct WakeSource {
+  int (*descriptor)();
+  std::int64_t (*deadline)();
+  bool (*news)(std::int64_t now, bool readable);
+};
+// The one wake source that nextInput also waits on; nullptr for none.
+void wakeOn(const WakeSource* source);
+
+// What ended a wait: a key waits (readRawKey reads it), a mouse event came (taken, in mouse), the
+// next frame of the flicker is due, or the wake source has news.
+enum class InputKind : std::uint8_t { key, mouse, frame, wake };
+struct InputEvent {
+  InputKind kind;
+  MouseEvent mouse;
+};
+// Waits for the next of them; it consumes no key.
+InputEvent nextInput();
 
 // Printer: bytes go out unchanged; printerFinish puts everything written so far on the device.
 void printerWrite(const void* bytes, std::size_t count);
 void printerFinish();
 
-// Level files, read-only and byte by byte; -1 at the end of the file and after it.
-bool levelFileOpen(const char* name);
+// Level files, read-only and byte by byte; -1 at the end of the file and after it. levelFileOpen
+// takes the exact name in folder first, then one that differs only in case; when neither opens,
+// error says why: an errno value (ENOENT alone means there is no such file, also ignoring case),
+// or levelFileNotRegular for a folder, a device or a FIFO.
+constexpr int levelFileNotRegular = -1;
+bool levelFileOpen(const char* folder, const char* name, int& error);
 int levelFileReadByte();
 void levelFileClose();
 
-// The folder the level files are read from ("." unless set); the name must outlive the run.
-void setLevelFolder(const char* folder);
-// Whether the latest levelFileOpen failed: said once the terminal is handed back.
-bool lastLevelFileMissing();
-// Why the latest levelFileOpen failed: an errno value (ENOENT alone means there is no such file,
-// also ignoring case), or levelFileNotRegular for a folder, a device or a FIFO; 0 after a success.
-constexpr int levelFileNotRegular = -1;
-int lastLevelFileError();
-// On standard error: the level file of that name could not be opened in the levels folder, and
-// why (the latest open's reason); there is no level file at all in it.
-void reportUnopenedLevel(const char* fileName);
-void reportNoLevels();
+// On standard error: the level file of that name could not be opened in folder, and why (an
+// error of levelFileOpen); there is no level file at all in folder.
+void reportUnopenedLevel(const char* folder, const char* fileName, int error);
+void reportNoLevels(const char* folder);
 
 // The viewer's colours: the terminal's own, or the PC's exact ones where the terminal can show
 // them. Set before consoleStart.
@@ -110,12 +125,13 @@ void consoleUsePcColours(bool pcColours);
 
 // Following the level file that is shown: the levels folder is watched (inotify), not the file,
 // so that every way of saving is seen; where inotify cannot be had, the file's size, time and
-// identity are looked at every second instead. keyWaiting also gives false when the watch has
-// news, and levelChanged then says whether the file should be read again (once for each news).
-// followLevelFile starts the watch or moves it to another file.
+// identity are looked at every second instead. The watch wakes nextInput through
+// levelWatchWakeSource, and levelChanged then says whether the file should be read again (once
+// for each news). followLevelFile starts the watch or moves it to another file.
 enum class LevelWatch { events, polling };
 LevelWatch followLevelFile(const char* folder, const char* fileName);
 bool levelChanged();
+extern const WakeSource levelWatchWakeSource;
 
 // For comparing two folders of levels: whether a folder can be listed (0, else the system's
 // error number), and how the level file of that name (or of a name differing only in case, as

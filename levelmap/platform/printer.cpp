@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "clock.h"
 #include "platform.h"
 
 namespace {
@@ -31,9 +32,7 @@ constexpr const char* printerFileName = "levelmap.prn";
 constexpr int notReadyMilliseconds = 2000;
 
 std::int64_t millisecondsNow() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+  return monotonicNanoseconds() / nanosecondsPerMillisecond;
 }
 
 // Written without blocking: a full FIFO is waited on, but not for ever and not past a signal,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "clock.h"
 #include "key_input.h"
 #include "platform.h"
 
@@ -43,7 +44,6 @@ wchar_t cellCharacter(std::uint8_t code);
 
 // terminal_present.cpp
 constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
-std::int64_t monotonicNow();
 void present();
 void showSizeNotice();
 void sizeChanged();

@@ -1,12 +1,14 @@
-// Waiting for keys: poll on the terminal until a key, a signal, a frame or a hang-up comes.
+// Waiting for input: poll on the terminal and the wake source until a key, a mouse event, a
+// signal, a frame, the wake source's news or a hang-up comes.
 #include <poll.h>
 #include <unistd.h>
 
 #include "key_input.h"
-#include "level_watch.h"
 #include "terminal.h"
 
 namespace {
+
+const WakeSource* wakeSource = nullptr;
 
 void takeTerminalInput() {
   takeKeyInput(terminal.keys, readCursesKey, sizeChanged);
@@ -17,7 +19,7 @@ void takeTerminalInput() {
 bool waitForInput(std::int64_t deadline, int other = -1) {
   int milliseconds = -1;
   if (deadline >= 0) {
-    const std::int64_t left = deadline - monotonicNow();
+    const std::int64_t left = deadline - monotonicNanoseconds();
     milliseconds = left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
   }
   takeTerminalBack();
@@ -38,41 +40,60 @@ std::int64_t earlier(std::int64_t deadline, std::int64_t other) {
   return other >= 0 && other < deadline ? other : deadline;
 }
 
-// A key or a mouse event; while the size notice stands, a mouse event has no cell to act on.
+// While the size notice stands, a mouse event has no cell to act on.
 bool inputWaiting() {
   if (terminal.tooSmall) dropLeadingMouseEvents(terminal.keys);
   return terminal.keys.count > 0 || terminal.keys.mouseCount > 0;
 }
 
+// The key waiting, or the mouse event taken; shown as soon as the viewer waits again.
+InputEvent takenInput() {
+  terminal.presentAtWait = true;
+  InputEvent event = {InputKind::key, {}};
+  if (popMouseEvent(terminal.keys, event.mouse)) event.kind = InputKind::mouse;
+  return event;
+}
+
+int wakeDescriptor() {
+  return wakeSource != nullptr ? wakeSource->descriptor() : -1;
+}
+
+std::int64_t wakeDeadline() {
+  return wakeSource != nullptr ? wakeSource->deadline() : -1;
+}
+
 }  // namespace
 
-bool keyWaiting() {
-  if (!terminal.started) return false;
+void wakeOn(const WakeSource* source) {
+  wakeSource = source;
+}
+
+InputEvent nextInput() {
+  // Without a console no key can come; a key lets the viewer read the Esc that ends it.
+  if (!terminal.started) return {InputKind::key, {}};
   endOnStopSignal();
-  if (inputWaiting()) return true;
+  if (inputWaiting()) return takenInput();
   if (terminal.presentAtWait || terminal.writesBeforeFrame >= 0) {
     terminal.presentAtWait = false;
     present();
   }
-  // Anything the watch has waiting makes the first poll return at once.
-  bool watchReadable = false;
+  // Anything the wake source has waiting makes the first poll return at once.
+  bool wakeReadable = false;
   for (;;) {
     takeTerminalInput();
-    if (inputWaiting()) return true;
-    const std::int64_t now = monotonicNow();
-    // The followed level changed: the viewer repaints, and what it painted is shown at the next
-    // wait rather than at the next frame.
-    if (levelWatchNews(now, watchReadable)) {
+    if (inputWaiting()) return takenInput();
+    const std::int64_t now = monotonicNanoseconds();
+    // The viewer repaints after news, and what it painted is shown at the next wait rather than
+    // at the next frame.
+    if (wakeSource != nullptr && wakeSource->news(now, wakeReadable)) {
       terminal.presentAtWait = true;
-      return false;
+      return {InputKind::wake, {}};
     }
     if (now >= terminal.nextFrame) {
       startFrame(now);
-      return false;
+      return {InputKind::frame, {}};
     }
-    watchReadable =
-        waitForInput(earlier(terminal.nextFrame, levelWatchDeadline()), levelWatchDescriptor());
-    if (inputWaiting()) return true;
+    wakeReadable = waitForInput(earlier(terminal.nextFrame, wakeDeadline()), wakeDescriptor());
   }
 }
 
@@ -90,10 +111,4 @@ std::uint8_t readRawKey() {
   }
   terminal.presentAtWait = true;
   return popKeyCode(terminal.keys);
-}
-
-bool readMouseEvent(MouseEvent& event) {
-  if (!terminal.started || !popMouseEvent(terminal.keys, event)) return false;
-  terminal.presentAtWait = true;
-  return true;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "cp437.h"
 #include "screen_memory.h"
@@ -25,12 +24,6 @@ void drawCell(int row, int column, ScreenCell cell, std::uint8_t attribute) {
 }
 
 }  // namespace
-
-std::int64_t monotonicNow() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // Hands ncurses the cells that changed since the last presentation; ncurses sends the difference.
 // A blank shows only its background, so it is drawn in the colours of what stands left of it on

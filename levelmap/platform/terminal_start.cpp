@@ -83,7 +83,7 @@ bool consoleStart() {
   terminal.redrawAll = true;
   terminal.presentAtWait = true;
   terminal.writesBeforeFrame = -1;
-  terminal.nextFrame = monotonicNow() + frameNanoseconds;
+  terminal.nextFrame = monotonicNanoseconds() + frameNanoseconds;
   terminal.tooSmall = LINES < screenRows || COLS < screenColumns;
   if (terminal.tooSmall) showSizeNotice();
   return true;

@@ -18,15 +18,13 @@ using FilePlace = std::pair<std::string, std::string>;  // folder, name
 struct Fake {
   std::deque<int> keys;
   std::map<FilePlace, std::vector<std::uint8_t>> files;
-  std::string folder = ".";
   std::set<FilePlace> unreadableFiles;
   std::set<std::string> unreadableFolders;
   std::deque<std::pair<std::string, std::optional<std::vector<std::uint8_t>>>> saves;
   bool levelNews;
   LevelWatch watchMode = LevelWatch::events;
   std::vector<std::string> followed;
-  std::map<std::string, int> fileErrors;  // in the levels folder
-  int lastError;
+  std::map<std::string, int> fileErrors;      // in any folder
   const std::vector<std::uint8_t>* openFile;  // the level file being read
   std::size_t readPosition;
   std::vector<std::string> opened;
@@ -152,11 +150,14 @@ void displayCellWritten() {
 }
 void displayBell() {}
 
-bool keyWaiting() {
+void wakeOn(const WakeSource*) {}
+
+InputEvent nextInput() {
   ++fake.polls;
   if (fake.onKeyWait != nullptr) fake.onKeyWait();
   if (fake.keys.empty()) throw KeysRanOut{};
-  if (fake.keys.front() == saved) {
+  const int entry = fake.keys.front();
+  if (entry == saved) {
     fake.keys.pop_front();
     if (!fake.saves.empty()) {
       const auto& [name, bytes] = fake.saves.front();
@@ -167,11 +168,17 @@ bool keyWaiting() {
       fake.saves.pop_front();
     }
     fake.levelNews = true;
-    return false;
+    return {InputKind::wake, {}};
   }
-  if (fake.keys.front() != idle) return true;
+  if (entry == idle) {
+    fake.keys.pop_front();
+    return {InputKind::frame, {}};
+  }
+  if (!isMouseEntry(entry)) return {InputKind::key, {}};
   fake.keys.pop_front();
-  return false;
+  const MouseEvent event = {static_cast<MouseAction>(entry >> 14 & 0x7F), entry >> 7 & 0x7F,
+                            entry & 0x7F};
+  return {InputKind::mouse, event};
 }
 
 std::uint8_t readRawKey() {
@@ -184,15 +191,6 @@ std::uint8_t readRawKey() {
   return static_cast<std::uint8_t>(code);
 }
 
-bool readMouseEvent(MouseEvent& event) {
-  if (fake.keys.empty() || fake.keys.front() == idle || !isMouseEntry(fake.keys.front()))
-    return false;
-  const int entry = fake.keys.front();
-  fake.keys.pop_front();
-  event = {static_cast<MouseAction>(entry >> 14 & 0x7F), entry >> 7 & 0x7F, entry & 0x7F};
-  return true;
-}
-
 void printerWrite(const void* bytes, std::size_t count) {
   if (fake.printerFails) return;
   const auto* from = static_cast<const std::uint8_t*>(bytes);
@@ -203,18 +201,15 @@ void printerFinish() {
   ++fake.printerFinishes;
 }
 
-bool levelFileOpen(const char* name) {
+bool levelFileOpen(const char* folder, const char* name, int& error) {
   fake.opened.push_back(name);
   const auto failing = fake.fileErrors.find(name);
-  const auto found = fake.files.find({fake.folder, name});
+  const auto found = fake.files.find({folder, name});
   const bool unreadable = found != fake.files.end() && fake.unreadableFiles.count(found->first) > 0;
   if (failing != fake.fileErrors.end() || found == fake.files.end() || unreadable) {
-    fake.lastError = failing != fake.fileErrors.end() ? failing->second
-                     : unreadable                     ? EACCES
-                                                      : ENOENT;
+    error = failing != fake.fileErrors.end() ? failing->second : unreadable ? EACCES : ENOENT;
     return false;
   }
-  fake.lastError = 0;
   fake.openFile = &found->second;
   fake.readPosition = 0;
   ++fake.openCount;
@@ -232,22 +227,14 @@ void levelFileClose() {
   --fake.openCount;
 }
 
-int lastLevelFileError() {
-  return fake.lastError;
+// The real messages also name the folder, as the system resolves it.
+void reportUnopenedLevel(const char*, const char* fileName, int error) {
+  std::fprintf(stderr, "levelmap: cannot open the level file %s: %s\n", fileName,
+               error == levelFileNotRegular ? "not a regular file" : std::strerror(error));
 }
 
-void reportUnopenedLevel(const char* fileName) {
-  std::fprintf(
-      stderr, "levelmap: cannot open the level file %s: %s\n", fileName,
-      fake.lastError == levelFileNotRegular ? "not a regular file" : std::strerror(fake.lastError));
-}
-
-void reportNoLevels() {
+void reportNoLevels(const char*) {
   std::fputs("levelmap: no level files\n", stderr);
-}
-
-void setLevelFolder(const char* folder) {
-  fake.folder = folder;
 }
 
 LevelWatch followLevelFile(const char* folder, const char* fileName) {
@@ -261,6 +248,9 @@ bool levelChanged() {
   fake.levelNews = false;
   return news;
 }
+
+// nextInput makes the followed level's news itself.
+const WakeSource levelWatchWakeSource = {nullptr, nullptr, nullptr};
 
 int levelFolderError(const char* folder) {
   return fake.unreadableFolders.count(folder) > 0 ? EACCES : 0;

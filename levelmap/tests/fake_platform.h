@@ -10,9 +10,9 @@
 // Thrown by the keyboard when a test's keys run out, so a loop that waits for more ends the test.
 struct KeysRanOut {};
 
-// A key script entry: a code readRawKey gives, or idle (keyWaiting says no once more), or saved:
-// the next of the queued file changes is made, and keyWaiting says no with levelChanged's news,
-// or a mouse event (readMouseEvent gives it, readRawKey passes over it).
+// A key script entry: a code readRawKey gives (nextInput says a key waits), or idle (nextInput
+// gives a frame), or saved: the next of the queued file changes is made, and nextInput wakes with
+// levelChanged's news; or a mouse event (nextInput gives it, readRawKey passes over it).
 constexpr int idle = -1;
 constexpr int saved = -2;
 int mouseEntry(MouseAction action, int row, int column);
@@ -36,12 +36,12 @@ std::vector<std::string> fakeFollowed();
 // levelFileNotRegular) instead of being missing.
 void fakeFileError(const std::string& name, int error);
 void fakeFailPrinter(bool fail);
-// Called at every keyWaiting, when the viewer has painted all it will paint before the next key.
+// Called at every nextInput, when the viewer has painted all it will paint before the next key.
 void fakeOnKeyWait(void (*check)());
 
 const std::vector<std::uint8_t>& fakePrinted();
 int fakePrinterFinishes();
-int fakeFlickerPolls();  // keyWaiting calls so far
+int fakeFlickerPolls();  // nextInput calls so far
 int fakeCellWrites();
 std::vector<std::string> fakeFilesOpened();
 int fakeOpenLevelFiles();     // files open now

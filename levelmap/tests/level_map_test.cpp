@@ -1,6 +1,7 @@
 // The loader's reading of level files of every length, and the glyph of every kind of cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,11 @@
 #include "viewer.h"
 
 namespace {
+
+// The loader fills this map; the loads of the shown level that also set the view go through the
+// tests' own viewer.
+LevelMap levelMap;
+Viewer viewer;
 
 constexpr std::size_t fullLength = 2 * mapRows * mapColumns;  // 23,040
 
@@ -25,7 +31,7 @@ class LevelMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeReset();
-    resetViewer();
+    startViewer(viewer, {});
   }
 };
 
@@ -44,10 +50,12 @@ MapCell patternCell(int row, int column) {
 
 TEST_F(LevelMapTest, CompleteFileFillsTheMapHighByteFirst) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
-  EXPECT_EQ(loadShownLevel(), 0);
+  const LevelLoad load = loadLevel(".", "worldal1.vt1", levelMap);
+  EXPECT_TRUE(load.opened);
+  EXPECT_EQ(load.bytes, static_cast<int>(fullLength));
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c)
-      ASSERT_EQ(viewer.levelMap[r][c], patternCell(r, c)) << r << "," << c;
+      ASSERT_EQ(levelMap[r][c], patternCell(r, c)) << r << "," << c;
   EXPECT_EQ(fakeOpenLevelFiles(), 0) << "the file is closed after the load";
 }
 
@@ -64,7 +72,10 @@ TEST_P(ShortAndLongFiles, MissingBytesReadAsTheEndOfFileValue) {
   const std::size_t length = GetParam().length;
   fakeFile("worldal1.vt1", patternFile(length));
   viewer.mapView = {3, 4, 5, 6};
-  EXPECT_EQ(loadShownLevel(), 0);
+  const LevelLoad load = loadShownLevel(viewer);
+  EXPECT_TRUE(load.opened);
+  EXPECT_EQ(load.bytes, static_cast<int>(std::min(length, fullLength)))
+      << "the bytes the file gave to the map";
   for (int r = 0; r < mapRows; ++r)
     for (int c = 0; c < mapColumns; ++c) {
       const std::size_t at = fileOffset(r, c);
@@ -97,9 +108,9 @@ TEST_F(LevelMapTest, OddLastByteZeroWrapsTheHighByte) {
   std::vector<std::uint8_t> bytes(fullLength - 1, 0x41);
   bytes.back() = 0;
   fakeFile("worldal1.vt1", bytes);
-  loadShownLevel();
-  EXPECT_EQ(viewer.levelMap[mapRows - 1][mapColumns - 1], 0xFFFF) << "0 * 256 + -1";
-  EXPECT_EQ(viewer.levelMap[mapRows - 1][mapColumns - 2], 0x4141);
+  loadLevel(".", "worldal1.vt1", levelMap);
+  EXPECT_EQ(levelMap[mapRows - 1][mapColumns - 1], 0xFFFF) << "0 * 256 + -1";
+  EXPECT_EQ(levelMap[mapRows - 1][mapColumns - 2], 0x4141);
 }
 
 TEST_F(LevelMapTest, LineEndAndEndOfFileBytesAreCellBytes) {
@@ -107,20 +118,20 @@ TEST_F(LevelMapTest, LineEndAndEndOfFileBytesAreCellBytes) {
   const std::uint8_t head[] = {0x1A, 0x0D, 0x0D, 0x0A, 0x0A, 0x1A, 0x1A, 0x1A};
   std::copy(std::begin(head), std::end(head), bytes.begin());
   fakeFile("worldal1.vt1", bytes);
-  loadShownLevel();
-  EXPECT_EQ(viewer.levelMap[0][0], 0x1A0D);
-  EXPECT_EQ(viewer.levelMap[0][1], 0x0D0A);
-  EXPECT_EQ(viewer.levelMap[0][2], 0x0A1A);
-  EXPECT_EQ(viewer.levelMap[0][3], 0x1A1A);
-  EXPECT_EQ(viewer.levelMap[0][4], 0x0000);
+  loadLevel(".", "worldal1.vt1", levelMap);
+  EXPECT_EQ(levelMap[0][0], 0x1A0D);
+  EXPECT_EQ(levelMap[0][1], 0x0D0A);
+  EXPECT_EQ(levelMap[0][2], 0x0A1A);
+  EXPECT_EQ(levelMap[0][3], 0x1A1A);
+  EXPECT_EQ(levelMap[0][4], 0x0000);
 }
 
 TEST_F(LevelMapTest, MissingFileClearsTheMapAndKeepsTheView) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
-  loadShownLevel();
+  loadShownLevel(viewer);
   viewer.mapView = {12, 34, 56, 7};
   viewer.levelFileName[levelCharacterIndex] = 'C';
-  EXPECT_EQ(loadShownLevel(), 1);
+  EXPECT_FALSE(loadShownLevel(viewer).opened);
   for (const auto& row : viewer.levelMap)
     for (MapCell cell : row) ASSERT_EQ(cell, 0);
   EXPECT_EQ(viewer.mapView.originColumn, 12);
@@ -132,10 +143,10 @@ TEST_F(LevelMapTest, MissingFileClearsTheMapAndKeepsTheView) {
 
 TEST_F(LevelMapTest, EachLoadReadsTheFileAgain) {
   fakeFile("worldal1.vt1", patternFile(fullLength));
-  loadShownLevel();
+  loadShownLevel(viewer);
   viewer.mapView = {1, 2, 3, 4};
   fakeFile("worldal1.vt1", std::vector<std::uint8_t>(fullLength, 0x33));
-  EXPECT_EQ(loadShownLevel(), 0);
+  EXPECT_TRUE(loadShownLevel(viewer).opened);
   EXPECT_EQ(viewer.levelMap[45][64], 0x3333);
   EXPECT_EQ(viewer.mapView.cursorColumn, 40);
   EXPECT_EQ(fakeFilesOpened().size(), 2u);

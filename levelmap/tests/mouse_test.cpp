@@ -16,6 +16,9 @@
 
 namespace {
 
+// The tests' own viewer, started afresh by each test.
+Viewer viewer;
+
 struct WheelCase {
   const char* what;
   MapView start;
@@ -62,18 +65,18 @@ class MouseInViewer : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeReset();
-    resetViewer();
+    startViewer(viewer, {});
     fakeFile("worldal1.vt1", letterLevel());
   }
 
   // Started, the view set as earlier moves could have left it, then the command loop on the keys.
   void runFrom(const MapView& view, const std::vector<int>& keys) {
     setUpScreen();
-    loadShownLevel();
+    loadShownLevel(viewer);
     viewer.mapView = view;
-    drawWindow();
+    drawWindow(viewer);
     fakeKeys(keys);
-    EXPECT_THROW(commandLoop(), KeysRanOut);
+    EXPECT_THROW(commandLoop(viewer), KeysRanOut);
   }
 
   static std::string position() { return fakeRowText(23, 58, 74); }

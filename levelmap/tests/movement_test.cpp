@@ -15,6 +15,9 @@
 
 namespace {
 
+// The tests' own viewer, started afresh by each test.
+Viewer viewer;
+
 // The movement keys by name; the viewer's own L and P are no movement keys.
 enum MoveKey { right, left, up, down, tab, shiftTab, pgDn, pgUp };
 
@@ -267,7 +270,7 @@ class MovementKeys : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeReset();
-    resetViewer();
+    startViewer(viewer, {});
     std::vector<std::uint8_t> bytes;
     for (int r = 0; r < mapRows; ++r)
       for (int c = 0; c < mapColumns; ++c) {
@@ -279,7 +282,7 @@ class MovementKeys : public ::testing::Test {
 
   void runKeys(const std::vector<int>& keys) {
     fakeKeys(keys);
-    EXPECT_THROW(runViewer(), KeysRanOut);
+    EXPECT_THROW(runViewer(viewer), KeysRanOut);
   }
 
   // A run of its own from start-up, as if the program had just been started.
@@ -365,7 +368,7 @@ TEST_F(MovementKeys, AKeyThatMovesNothingStillRepaints) {
   screenMemory.cells[5][5] = 0x4E21;
   screenMemory.cells[22][70] = 0x1F21;
   fakeKeys(extendedKey(scanUp));
-  EXPECT_THROW(commandLoop(), KeysRanOut);
+  EXPECT_THROW(commandLoop(viewer), KeysRanOut);
   EXPECT_EQ(viewer.mapView.cursorRow, 0);
   expectWindowAndStatusFollowTheView();
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The tests' own viewer, started afresh by each test.
+Viewer viewer;
+
 constexpr char headerBeforeEpisode[] = "Vorn Tasil Map:  Episode ";
 constexpr char headerBeforeLevel[] = "   Level ";
 constexpr std::size_t episodeAt = sizeof headerBeforeEpisode - 1;
@@ -41,13 +44,13 @@ class PrintoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeReset();
-    resetViewer();
+    startViewer(viewer, {});
     fakeFile("worldal1.vt1", craftedLevel());
   }
 
   void runKeys(const std::vector<int>& keys) {
     fakeKeys(keys);
-    EXPECT_THROW(runViewer(), KeysRanOut);
+    EXPECT_THROW(runViewer(viewer), KeysRanOut);
   }
 
   static std::vector<std::uint8_t> expectedPrintout(char episode, char level, bool blank) {
@@ -154,7 +157,7 @@ TEST_F(PrintoutTest, LeavesTheViewAndTheScreenAsTheyWere) {
 TEST_F(PrintoutTest, ViewerGoesOnAfterAFailedPrintout) {
   fakeFailPrinter(true);
   fakeKeys(joined({{'P'}, extendedKey(scanRight), {keyEsc}}));
-  runViewer();
+  runViewer(viewer);
   EXPECT_EQ(screenMemory.cells[0][0], 0x1F20) << "Esc after the printout still ends the viewer";
 }
 

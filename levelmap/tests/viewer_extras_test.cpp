@@ -14,6 +14,9 @@
 
 namespace {
 
+// The tests' own viewer, started afresh by each test.
+Viewer viewer;
+
 constexpr int statusRow = 23;
 constexpr int infoRow = 24;
 constexpr int textColumn = 6;
@@ -55,7 +58,7 @@ std::string rightAligned(const std::string& text) {
   return std::string(69 - text.size(), ' ') + text;
 }
 
-ViewerExtras following() {
+ViewerOptions following() {
   return {true, false, nullptr, "."};
 }
 
@@ -63,20 +66,20 @@ class ExtrasTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeReset();
-    resetViewer();
+    startViewer(viewer, {});
   }
 
   // Start-up and the given keys; the run stops when the keys run out, as a user's pause would.
-  void runUntilKeysEnd(const ViewerExtras& extras, const std::vector<int>& keys) {
-    useViewerExtras(extras);
+  void runUntilKeysEnd(const ViewerOptions& extras, const std::vector<int>& keys) {
+    startViewer(viewer, extras);
     fakeKeys(keys);
-    EXPECT_THROW(runViewer(), KeysRanOut);
+    EXPECT_THROW(runViewer(viewer), KeysRanOut);
   }
 
   // More keys for the viewer that is running.
   void goOn(const std::vector<int>& keys) {
     fakeKeys(keys);
-    EXPECT_THROW(commandLoop(), KeysRanOut);
+    EXPECT_THROW(commandLoop(viewer), KeysRanOut);
   }
 
   // Every window cell but the listed ones, of the map at origin (0, 0), shows the plain glyph.
@@ -221,7 +224,7 @@ TEST_F(ExtrasTest, ComparedCellsAreMarkedAndCountedAndFollowTheFile) {
 
   // With --follow the marks follow the file; a cell both changed and different has the
   // change's mark on top.
-  resetViewer();
+  startViewer(viewer, {});
   fakeReset();
   fakeFileIn(otherFolder, levelName, levelBytes({}));
   fakeFile(levelName, levelBytes({{at(0, 0), 0x0C42}, {at(0, 1), 0x0C43}}));
@@ -275,7 +278,7 @@ TEST_F(ExtrasTest, NoticesThatDoNotFitBesideTheCellGiveWayByRank) {
   runUntilKeysEnd({true, false, otherFolder, "."}, {});
   EXPECT_EQ(infoText(),
             rightAligned("waiting for the file \xB3 no inotify: polling \xB3 not in orig"));
-  resetViewer();
+  startViewer(viewer, {});
   fakeReset();
   fakeWatchMode(LevelWatch::polling);
   runUntilKeysEnd({true, true, otherFolder, "."}, {});

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The tests' own viewer, started afresh by each test.
+Viewer viewer;
+
 // The text rows under the window, all from column 6; positions count from 1.
 constexpr int titleRow = 21;
 constexpr int statusRow = 23;
@@ -41,7 +44,7 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeReset();
-    resetViewer();
+    startViewer(viewer, {});
   }
 
   // A fresh program: nothing on the screen, the state of program start, the letter level on disk.
@@ -56,16 +59,16 @@ class ViewerTest : public ::testing::Test {
     fakeFile("worldal1.vt1", letterLevel());
     fakeKeys(keys);
     setUpScreen();
-    loadShownLevel();
+    loadShownLevel(viewer);
     viewer.mapView = view;
-    drawWindow();
+    drawWindow(viewer);
   }
 
   // The whole run, start-up to Esc; a run whose keys end without Esc fails the test.
   void run(const std::vector<int>& keys) {
     fakeKeys(keys);
     try {
-      runViewer();
+      runViewer(viewer);
     } catch (const KeysRanOut&) {
       FAIL() << "the viewer was still waiting for keys";
     }
@@ -74,7 +77,7 @@ class ViewerTest : public ::testing::Test {
   // Start-up and the given keys; the run stops when the keys run out, as a user's pause would.
   void runUntilKeysEnd(const std::vector<int>& keys) {
     fakeKeys(keys);
-    EXPECT_THROW(runViewer(), KeysRanOut);
+    EXPECT_THROW(runViewer(viewer), KeysRanOut);
   }
 
   void expectWindowShows(int originRow, int originColumn) {
@@ -128,7 +131,7 @@ TEST_F(ViewerTest, FlickerCyclesTheCursorCellThroughFourDarkBackgrounds) {
 
   // One cycle by itself: as many writes as the terminal counts on, the last one the cell as it was.
   const int before = fakeCellWrites();
-  flickerCursor();
+  flickerCursor(viewer);
   EXPECT_EQ(fakeCellWrites() - before, flickerCycleWrites);
   EXPECT_EQ(screenMemory.cells[10][40], letterCell(10, 40));
 }
@@ -137,7 +140,7 @@ TEST_F(ViewerTest, FlickerShowsBlackBlueGreenCyanThenTheCellItself) {
   screenMemory.cells[3][7] = 0x4E41;
   viewer.mapView = {0, 0, 7, 3};
   fakeWatchCell(3, 7);
-  flickerCursor();
+  flickerCursor(viewer);
   EXPECT_EQ(fakeWatchedLooks(), (std::vector<ScreenCell>{0x0041, 0x1041, 0x2041, 0x3041, 0x4E41}));
 }
 
@@ -269,7 +272,7 @@ TEST_F(ViewerTest, PromptPutsTheTextCursorOnEachCharacterInTurn) {
 
 TEST_F(ViewerTest, PromptWithTwoRefusedKeysReloadsAndResetsTheView) {
   startedWithTheViewAt({10, 20, 30, 5}, {'L', 'x', 'y'});
-  EXPECT_THROW(commandLoop(), KeysRanOut);
+  EXPECT_THROW(commandLoop(viewer), KeysRanOut);
   EXPECT_EQ(viewer.mapView.originColumn, 0);
   EXPECT_EQ(viewer.mapView.cursorColumn, 40);
   EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn), statusAtStart);
@@ -277,7 +280,7 @@ TEST_F(ViewerTest, PromptWithTwoRefusedKeysReloadsAndResetsTheView) {
 
 TEST_F(ViewerTest, MissingLevelAtThePromptBlacksTheWindowAndKeepsTheCursor) {
   startedWithTheViewAt({5, 6, 7, 8}, {'L', '2', 'C'});
-  EXPECT_THROW(commandLoop(), KeysRanOut);
+  EXPECT_THROW(commandLoop(viewer), KeysRanOut);
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c) ASSERT_EQ(screenMemory.cells[r][c], 0x0020);
   EXPECT_EQ(viewer.mapView.originColumn, 5);

@@ -47,6 +47,12 @@ class FilesTest : public ::testing::Test {
 
   static std::string read(const std::string& name) { return test_support::fileContents(name); }
 
+  // Opens the level file of that name in folder, keeping the reason of a failure in openError.
+  static bool openLevel(const char* name, const char* from = ".") {
+    openError = 0;
+    return levelFileOpen(from, name, openError);
+  }
+
   static std::string readLevel() {
     std::string bytes;
     for (int byte; (byte = levelFileReadByte()) >= 0;) bytes += static_cast<char>(byte);
@@ -60,11 +66,12 @@ class FilesTest : public ::testing::Test {
 
   fs::path folder;
   fs::path previous;
+  static inline int openError = 0;
 };
 
 TEST_F(FilesTest, ReadsEveryByteRawThenTheEndForEver) {
   write("worldal1.vt1", std::string("\x1A\r\n\0\xFF", 5));
-  ASSERT_TRUE(levelFileOpen("worldal1.vt1"));
+  ASSERT_TRUE(openLevel("worldal1.vt1"));
   EXPECT_EQ(readLevel(), std::string("\x1A\r\n\0\xFF", 5));
   EXPECT_EQ(levelFileReadByte(), -1);
   EXPECT_EQ(levelFileReadByte(), -1);
@@ -80,22 +87,20 @@ struct NameCase {
 
 class LevelFileNames : public FilesTest, public ::testing::WithParamInterface<NameCase> {
  protected:
-  static void expectMatching(const NameCase& c, const std::string& folder);
+  static void expectMatching(const NameCase& c, const std::string& levelsFolder);
 };
 
 // The names are made in FOLDER, which the level files are then read from.
-void LevelFileNames::expectMatching(const NameCase& c, const std::string& folder) {
+void LevelFileNames::expectMatching(const NameCase& c, const std::string& levelsFolder) {
   for (const std::string& name : c.present) {
     if (name.ends_with('/'))
-      fs::create_directory(folder + "/" + name);
+      fs::create_directory(levelsFolder + "/" + name);
     else
-      write(folder + "/" + name, name);
+      write(levelsFolder + "/" + name, name);
   }
-  setLevelFolder(folder.c_str());
-  const bool opened = levelFileOpen(c.wanted);
+  const bool opened = openLevel(c.wanted, levelsFolder.c_str());
   const std::string bytes = opened ? readLevel() : "";
   levelFileClose();
-  setLevelFolder(".");
   if (c.found == nullptr) {
     EXPECT_FALSE(opened);
     return;
@@ -136,18 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FilesTest, OnlyARegularFileIsALevel) {
   fs::create_directory("worldal1.vt1");
-  EXPECT_FALSE(levelFileOpen("worldal1.vt1"));
+  EXPECT_FALSE(openLevel("worldal1.vt1"));
   ASSERT_EQ(mkfifo("worldal2.vt1", 0600), 0);
-  EXPECT_FALSE(levelFileOpen("worldal2.vt1")) << "a FIFO must not block the viewer";
+  EXPECT_FALSE(openLevel("worldal2.vt1")) << "a FIFO must not block the viewer";
   fs::create_symlink("/dev/zero", "worldal3.vt1");
-  EXPECT_FALSE(levelFileOpen("worldal3.vt1"));
+  EXPECT_FALSE(openLevel("worldal3.vt1"));
   write("target", "ab");
   fs::create_symlink("target", "worldal4.vt1");
-  ASSERT_TRUE(levelFileOpen("worldal4.vt1"));
+  ASSERT_TRUE(openLevel("worldal4.vt1"));
   EXPECT_EQ(readLevel(), "ab");
 }
 
-// Why a level file could not be opened, as lastLevelFileError gives it and the message ends.
+// Why a level file could not be opened, as levelFileOpen gives it and the message ends.
 void makeFile(const char* name, const char* bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
@@ -167,21 +172,19 @@ TEST_P(LevelFileReasons, AreKeptAndTold) {
   const OpenFailure& c = GetParam();
   if (c.asUserOnly && geteuid() == 0) GTEST_SKIP() << "root opens it anyway";
   c.prepare();
-  setLevelFolder(c.folder);
-  const bool opened = levelFileOpen("worldal1.vt1");
+  const bool opened = openLevel("worldal1.vt1", c.folder);
   levelFileClose();
   EXPECT_EQ(opened, c.error == 0);
-  EXPECT_EQ(lastLevelFileError(), c.error);
-  EXPECT_EQ(lastLevelFileMissing(), c.error != 0);
+  EXPECT_EQ(openError, c.error);
+  EXPECT_EQ(!opened, c.error != 0);
   if (c.error != 0) {
     ::testing::internal::CaptureStderr();
-    reportUnopenedLevel("worldal1.vt1");
+    reportUnopenedLevel(c.folder, "worldal1.vt1", openError);
     const std::string message = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(message.starts_with("levelmap: cannot open the level file worldal1.vt1 in /"))
         << message;
     EXPECT_TRUE(message.ends_with(std::string(": ") + c.reason + "\n")) << message;
   }
-  setLevelFolder(".");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,8 +244,8 @@ TEST_F(FilesTest, TooManyOpenFilesIsTold) {
   rlimit small = old;
   small.rlim_cur = static_cast<rlim_t>(lowestFree);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &small), 0);
-  const bool opened = levelFileOpen("worldal1.vt1");
-  const int error = lastLevelFileError();
+  const bool opened = openLevel("worldal1.vt1");
+  const int error = openError;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
   EXPECT_FALSE(opened);
   EXPECT_EQ(error, EMFILE);
@@ -262,9 +265,9 @@ TEST_F(FilesTest, CaseIsIgnoredInTheAsciiLettersOnlyWhateverTheLocale) {
   const bool folds = turkish && std::tolower('I') != 'i' && std::tolower(0xDD) == 'i';
   write("LEVELI.DAT", "upper");
   write("\xDD.dat", "dotted");
-  const bool foundUpper = levelFileOpen("leveli.dat") && readLevel() == "upper";
+  const bool foundUpper = openLevel("leveli.dat") && readLevel() == "upper";
   levelFileClose();
-  const bool foundDotted = levelFileOpen("i.dat");
+  const bool foundDotted = openLevel("i.dat");
   levelFileClose();
   std::setlocale(LC_ALL, "C");
   unsetenv("LOCPATH");

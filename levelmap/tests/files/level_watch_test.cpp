@@ -14,7 +14,6 @@
 #include <string>
 
 #include "case_name.h"
-#include "level_watch.h"
 #include "platform.h"
 #include "temp_folder.h"
 
@@ -51,7 +50,7 @@ class LevelWatchTest : public ::testing::Test {
 
   // News as the terminal's wait would take it, at the given time from now.
   static bool newsAfter(std::int64_t nanoseconds) {
-    if (!levelWatchNews(now() + nanoseconds, true)) return false;
+    if (!levelWatchWakeSource.news(now() + nanoseconds, true)) return false;
     return levelChanged();
   }
 
@@ -72,7 +71,7 @@ class WaysOfChanging : public LevelWatchTest, public ::testing::WithParamInterfa
 TEST_P(WaysOfChanging, GiveNewsAtOnceOrOnceQuiet) {
   const ChangeCase& p = GetParam();
   ASSERT_EQ(followLevelFile(folder.c_str(), levelName), LevelWatch::events);
-  EXPECT_GE(levelWatchDescriptor(), 0);
+  EXPECT_GE(levelWatchWakeSource.descriptor(), 0);
   p.change(level, writer);
   EXPECT_EQ(newsAfter(0), p.atOnce) << p.what;
   EXPECT_EQ(newsAfter(250 * millisecond), p.afterQuiet && !p.atOnce) << p.what;
@@ -110,7 +109,7 @@ TEST_F(LevelWatchTest, AWriteAfterTheQuietTimeBeganPutsItOff) {
   EXPECT_FALSE(newsAfter(150 * millisecond));
   ASSERT_EQ(::write(writer, "b", 1), 1);
   // The second write is taken at the test's clock's now, so the quiet time starts again there.
-  EXPECT_FALSE(levelWatchNews(now(), true));
+  EXPECT_FALSE(levelWatchWakeSource.news(now(), true));
   EXPECT_FALSE(levelChanged());
   EXPECT_TRUE(newsAfter(250 * millisecond));
 }
@@ -131,8 +130,8 @@ TEST_F(LevelWatchTest, WithoutInotifyTheFileIsLookedAtEverySecond) {
   const LevelWatch mode = followLevelFile(folder.c_str(), levelName);
   unsetenv("LEVELMAP_TEST_NO_INOTIFY");
   ASSERT_EQ(mode, LevelWatch::polling);
-  EXPECT_EQ(levelWatchDescriptor(), -1);
-  EXPECT_GT(levelWatchDeadline(), now());
+  EXPECT_EQ(levelWatchWakeSource.descriptor(), -1);
+  EXPECT_GT(levelWatchWakeSource.deadline(), now());
   EXPECT_FALSE(newsAfter(1500 * millisecond)) << "nothing changed";
   write(level, "longer");
   EXPECT_FALSE(newsAfter(0)) << "not before the second is up";
