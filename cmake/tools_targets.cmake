@@ -35,13 +35,20 @@ endfunction()
 # add_e2e_tests(PROGRAM FOLDER [ARGS...]): each FOLDER/WHAT_test.sh as PROGRAM.e2e.WHAT, run as
 # `bash SCRIPT BINARY ARGS...` on the program's test build;
 # memcheck_test.sh gets the plain build to run under valgrind, and the memcheck label. Each wait
-# in a script has a deadline of its own; the test's timeout only bounds the sum of them, on a
-# machine where a script may take five times as long as on an idle one.
+# in a script has a deadline of its own; the test's timeout, from the script's "# Timeout: N
+# seconds" line (about three times its run on a loaded machine; 300 without one), bounds the
+# sum of them, so that a hang costs minutes, not the whole run.
 function(add_e2e_tests program folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ARGS")
   file(GLOB scripts CONFIGURE_DEPENDS ${folder}/*_test.sh)
   plain_program(plain ${program})
   foreach(script IN LISTS scripts)
+    file(STRINGS ${script} timeout_line REGEX "^# Timeout: [0-9]+ seconds$" LIMIT_COUNT 1)
+    if(timeout_line MATCHES "([0-9]+)")
+      set(timeout ${CMAKE_MATCH_1})
+    else()
+      set(timeout 300)
+    endif()
     get_filename_component(file ${script} NAME)
     string(REGEX REPLACE "_test\\.sh$" "" what ${file})
     set(test ${program}.e2e.${what})
@@ -50,10 +57,10 @@ function(add_e2e_tests program folder)
         continue()
       endif()
       add_test(NAME ${test} COMMAND bash ${script} ${plain} ${arg_ARGS})
-      set_tests_properties(${test} PROPERTIES LABELS "e2e;memcheck" TIMEOUT 900)
+      set_tests_properties(${test} PROPERTIES LABELS "e2e;memcheck" TIMEOUT ${timeout})
     else()
       add_test(NAME ${test} COMMAND bash ${script} $<TARGET_FILE:${program}> ${arg_ARGS})
-      set_tests_properties(${test} PROPERTIES LABELS e2e TIMEOUT 900)
+      set_tests_properties(${test} PROPERTIES LABELS e2e TIMEOUT ${timeout})
     endif()
   endforeach()
 endfunction()

@@ -20,8 +20,22 @@ int worse(int status, int other) {
   return other > status ? other : status;
 }
 
-bool loadFrom(const char* folder, const char* name, LevelMap& map) {
-  return loadLevel(folder, name, map).opened;
+// A file shorter than a level is told, once, and its missing cells are compared as absent.
+bool loadFrom(const char* folder, const char* name, LevelMap& map, LevelLoad& load,
+              std::FILE* err) {
+  load = loadLevel(folder, name, map);
+  if (load.opened && load.bytes < levelFileBytes)
+    std::fprintf(err, "levelmap: %s in %s holds %d of %d bytes\n", name, folder, load.bytes,
+                 levelFileBytes);
+  return load.opened;
+}
+
+// A cell's value as the line gives it; ---- where the file has no bytes for it.
+void formatCell(char (&text)[5], const LevelMap& map, const LevelLoad& load, int row, int column) {
+  if (cellInFile(load.bytes, row, column))
+    std::snprintf(text, sizeof text, "%04X", map[row][column]);
+  else
+    std::snprintf(text, sizeof text, "----");
 }
 
 int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, bool asked,
@@ -35,12 +49,12 @@ int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, 
   int status = 0;
   if (inOther == LevelFilePresence::unreadable) {
     std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, otherFolder,
-                 std::strerror(otherError));
+                 levelFileErrorText(otherError));
     status = exitTrouble;
   }
   if (inLevels == LevelFilePresence::unreadable) {
     std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, levelsFolder,
-                 std::strerror(levelsError));
+                 levelFileErrorText(levelsError));
     status = exitTrouble;
   }
   if (status != 0) return status;
@@ -57,16 +71,26 @@ int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, 
     return exitDifferent;
   }
   // A file that went away between the look and the load is trouble, not a difference.
-  if (!loadFrom(otherFolder, name, otherMap) || !loadFrom(levelsFolder, name, levelsMap)) {
+  LevelLoad otherLoad;
+  LevelLoad levelsLoad;
+  if (!loadFrom(otherFolder, name, otherMap, otherLoad, err) ||
+      !loadFrom(levelsFolder, name, levelsMap, levelsLoad, err)) {
     std::fprintf(err, "levelmap: cannot open %s any more\n", name);
     return exitTrouble;
   }
   for (int r = 0; r < mapRows; ++r)
-    for (int c = 0; c < mapColumns; ++c)
-      if (otherMap[r][c] != levelsMap[r][c]) {
-        std::fprintf(out, "%s %d %d %04X %04X\n", name, c, r, otherMap[r][c], levelsMap[r][c]);
-        status = exitDifferent;
-      }
+    for (int c = 0; c < mapColumns; ++c) {
+      const bool otherHas = cellInFile(otherLoad.bytes, r, c);
+      if (otherHas == cellInFile(levelsLoad.bytes, r, c) &&
+          (!otherHas || otherMap[r][c] == levelsMap[r][c]))
+        continue;
+      char otherText[5];
+      char levelsText[5];
+      formatCell(otherText, otherMap, otherLoad, r, c);
+      formatCell(levelsText, levelsMap, levelsLoad, r, c);
+      std::fprintf(out, "%s %d %d %s %s\n", name, c, r, otherText, levelsText);
+      status = exitDifferent;
+    }
   return status;
 }
 

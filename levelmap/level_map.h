@@ -22,6 +22,16 @@ struct LevelLoad {
   int bytes;
 };
 
+// Where a cell's high byte stands in the level file; the low byte follows it.
+constexpr int cellOffset(int row, int column) {
+  return (row * mapColumns + column) * 2;
+}
+// Whether a file that gave bytes bytes held both bytes of that cell; a shorter file's other cells
+// are the loader's fill.
+constexpr bool cellInFile(int bytes, int row, int column) {
+  return cellOffset(row, column) + 2 <= bytes;
+}
+
 // Loads the level file of that name in folder into the map; one that does not open leaves the map
 // all 0.
 LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map);

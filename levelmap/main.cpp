@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
   if (!consoleStart()) return exitFailure;
   runViewer(viewer);
   consoleEnd();
-  if (!viewer.shownLoad.opened)
-    reportUnopenedLevel(options.levelsFolder, viewer.levelFileName, viewer.shownLoad.error);
+  reportUnopenedShownLevel(viewer);
   return 0;
 }

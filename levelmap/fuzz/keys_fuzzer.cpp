@@ -1,5 +1,6 @@
-// Fuzzes the viewer's key handling: any key stream, checking after every key that the view is in
-// range and the window and status line show exactly what the map and the view say.
+// Fuzzes the viewer's key handling: any key stream with mouse events among the keys, checking
+// after every key that the view is in range and the window and status line show exactly what the
+// map and the view say.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,26 @@ void checkScreen() {
     std::abort();
 }
 
+// Bytes 0xF0 to 0xF2 (keys without a command) and the two after them are a press, a wheel step up
+// or down on a screen cell; every other byte is a key.
+constexpr std::uint8_t firstMouseByte = 0xF0;
+constexpr int mouseActions = 3;
+
+std::vector<int> inputEntries(const std::uint8_t* data, std::size_t size) {
+  std::vector<int> entries;
+  for (std::size_t i = 0; i < size; ++i) {
+    const int action = data[i] - firstMouseByte;
+    if (action < 0 || action >= mouseActions || i + 2 >= size) {
+      entries.push_back(data[i]);
+      continue;
+    }
+    entries.push_back(mouseEntry(static_cast<MouseAction>(action), data[i + 1] % screenRows,
+                                 data[i + 2] % screenColumns));
+    i += 2;
+  }
+  return entries;
+}
+
 std::vector<std::uint8_t> patternLevel(std::size_t length, unsigned seed) {
   std::vector<std::uint8_t> bytes(length);
   for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * seed + i / 256);
@@ -56,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fakeFile("worldalA.vt2", patternLevel(999, 13));
   fakeFile("worldalC.vt3", patternLevel(0, 1));
   fakeOnKeyWait(checkScreen);
-  fakeKeys(std::vector<int>(data, data + size));
+  fakeKeys(inputEntries(data, size));
   try {
     runViewer(viewer);
     ended = true;

@@ -87,7 +87,7 @@ void reportUnopenedLevel(const char* folder, const char* fileName, int error) {
   char described[PATH_MAX];
   describeFolder(folder, described, sizeof described);
   std::fprintf(stderr, "levelmap: cannot open the level file %s in %s: %s\n", fileName, described,
-               error == levelFileNotRegular ? "not a regular file" : std::strerror(error));
+               levelFileErrorText(error));
 }
 
 void reportNoLevels(const char* folder) {

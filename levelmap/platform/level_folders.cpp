@@ -69,16 +69,13 @@ int levelFolderError(const char* folder) {
   return 0;
 }
 
+// As the loader takes it: a name that is there but is no regular file, or cannot be opened, is
+// unreadable, not missing.
 LevelFilePresence levelFilePresence(const char* folder, const char* name, int& error) {
   error = 0;
-  char path[4096];
-  struct stat status;
-  if (!findLevelFile(folder, name, path, sizeof path, status)) return LevelFilePresence::missing;
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return LevelFilePresence::unreadable;
+  if (levelFileOpen(folder, name, error)) {
+    levelFileClose();
+    return LevelFilePresence::present;
   }
-  close(fd);
-  return LevelFilePresence::present;
+  return error == ENOENT ? LevelFilePresence::missing : LevelFilePresence::unreadable;
 }

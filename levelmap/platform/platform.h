@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Character code in the low byte, attribute in the high byte.
 using ScreenCell = std::uint16_t;
@@ -111,6 +112,10 @@ void printerFinish();
 // or levelFileNotRegular for a folder, a device or a FIFO.
 constexpr int levelFileNotRegular = -1;
 bool levelFileOpen(const char* folder, const char* name, int& error);
+// An error of levelFileOpen in words.
+inline const char* levelFileErrorText(int error) {
+  return error == levelFileNotRegular ? "not a regular file" : std::strerror(error);
+}
 int levelFileReadByte();
 void levelFileClose();
 
@@ -135,7 +140,8 @@ extern const WakeSource levelWatchWakeSource;
 
 // For comparing two folders of levels: whether a folder can be listed (0, else the system's
 // error number), and how the level file of that name (or of a name differing only in case, as
-// levelFileOpen takes it) stands in a folder; error is the system's error number when unreadable.
+// levelFileOpen takes it) stands in a folder; error is levelFileOpen's when unreadable (a name
+// that is there but is no regular file, or cannot be opened).
 enum class LevelFilePresence { present, missing, unreadable };
 int levelFolderError(const char* folder);
 LevelFilePresence levelFilePresence(const char* folder, const char* name, int& error);

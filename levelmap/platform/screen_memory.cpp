@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-ScreenMemory screenMemory = {{}, 1, 1, 0x07, 0xB800};
+ScreenMemory screenMemory = {{}, 1, 1, 0x07};
 
 namespace {
 
@@ -85,9 +85,8 @@ int currentTextMode() {
   return 3;
 }
 
-void selectScreenBuffer(int mode) {
-  screenMemory.segment = mode == 7 ? 0xB000 : 0xB800;
-}
+// The screen memory is the one buffer on display, whatever the mode.
+void selectScreenBuffer(int) {}
 
 ScreenCell readCell(int row, int column) {
   if (row < 0 || row >= screenRows || column < 0 || column >= screenColumns) return 0;

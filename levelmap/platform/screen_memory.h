@@ -9,7 +9,6 @@ struct ScreenMemory {
   int cursorColumn;        // 1 to 80
   int cursorRow;           // 1 to 25
   std::uint8_t attribute;  // for text output and clearing
-  unsigned segment;        // display buffer bound by selectScreenBuffer
 };
 
 extern ScreenMemory screenMemory;

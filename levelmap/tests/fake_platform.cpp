@@ -57,7 +57,7 @@ int mouseEntry(MouseAction action, int row, int column) {
 
 void fakeReset() {
   fake = Fake{};
-  screenMemory = ScreenMemory{{}, 1, 1, 0x07, 0};
+  screenMemory = ScreenMemory{{}, 1, 1, 0x07};
 }
 
 void fakeKeys(const std::vector<int>& codes) {
@@ -230,7 +230,7 @@ void levelFileClose() {
 // The real messages also name the folder, as the system resolves it.
 void reportUnopenedLevel(const char*, const char* fileName, int error) {
   std::fprintf(stderr, "levelmap: cannot open the level file %s: %s\n", fileName,
-               error == levelFileNotRegular ? "not a regular file" : std::strerror(error));
+               levelFileErrorText(error));
 }
 
 void reportNoLevels(const char*) {
@@ -258,6 +258,10 @@ int levelFolderError(const char* folder) {
 
 LevelFilePresence levelFilePresence(const char* folder, const char* name, int& error) {
   error = 0;
+  if (const auto failing = fake.fileErrors.find(name); failing != fake.fileErrors.end()) {
+    error = failing->second;
+    return LevelFilePresence::unreadable;
+  }
   const FilePlace place = {folder, name};
   if (fake.files.count(place) == 0) return LevelFilePresence::missing;
   if (fake.unreadableFiles.count(place) == 0) return LevelFilePresence::present;

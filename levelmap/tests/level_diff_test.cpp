@@ -59,6 +59,7 @@ struct Side {
   const char* name;
   std::vector<Cell> cells;
   bool unreadable = false;
+  std::size_t length = levelFileBytes;  // the file's first bytes only, for a short file
 };
 
 struct DiffCase {
@@ -76,7 +77,11 @@ void place(const char* folder, const std::vector<Side>& sides) {
     if (side.unreadable)
       fakeUnreadableFile(folder, side.name);
     else
-      fakeFileIn(folder, side.name, levelWith(side.cells));
+      fakeFileIn(folder, side.name, [&] {
+        std::vector<std::uint8_t> bytes = levelWith(side.cells);
+        bytes.resize(side.length);
+        return bytes;
+      }());
   }
 }
 
@@ -150,8 +155,43 @@ INSTANTIATE_TEST_SUITE_P(
                                2,
                                "worldal2.vt1 0 0 0002 0000\n",
                                "levelmap: cannot read worldal1.vt1 in orig: Permission denied\n",
-                               "an unreadable file is trouble; the other levels are still listed"}),
+                               "an unreadable file is trouble; the other levels are still listed"},
+                      // Five cells against three: the two that only one file has are listed with
+                      // ---- for the other; those neither has are no difference.
+                      DiffCase{{{"worldal1.vt1", {{0, 1, 0x0C42}}, false, 10}},
+                               {{"worldal1.vt1", {}, false, 6}},
+                               false,
+                               1,
+                               "worldal1.vt1 1 0 0000 0C42\n"
+                               "worldal1.vt1 3 0 ---- 0000\n"
+                               "worldal1.vt1 4 0 ---- 0000\n",
+                               "levelmap: worldal1.vt1 in orig holds 6 of 23040 bytes\n"
+                               "levelmap: worldal1.vt1 in game holds 10 of 23040 bytes\n",
+                               "short files"},
+                      DiffCase{{{"worldal1.vt1", {}, false, 8}},
+                               {{"worldal1.vt1", {}, false, 7}},
+                               false,
+                               1,
+                               "worldal1.vt1 3 0 ---- 0000\n",
+                               "levelmap: worldal1.vt1 in orig holds 7 of 23040 bytes\n"
+                               "levelmap: worldal1.vt1 in game holds 8 of 23040 bytes\n",
+                               "an odd last byte is no cell"}),
     test_support::caseName<DiffCase>);
+
+// A FIFO, a folder, a device or a loop of links where a level should be is trouble with its
+// reason, not a level that only the other folder has.
+TEST(LevelDiffFolders, ANameThatIsNoRegularFileIsTrouble) {
+  fakeReset();
+  fakeFileIn(other, "worldal1.vt1", levelWith({}));
+  fakeFileError("worldal1.vt1", levelFileNotRegular);
+  const LevelId level11 = {'1', '1'};
+  const Outcome got = diff(&level11);
+  EXPECT_EQ(got.status, 2);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(got.err,
+            "levelmap: cannot read worldal1.vt1 in orig: not a regular file\n"
+            "levelmap: cannot read worldal1.vt1 in game: not a regular file\n");
+}
 
 TEST(LevelDiffFolders, AFolderThatCannotBeReadIsTroubleAndListsNothing) {
   for (const char* unreadable : {levels, other}) {

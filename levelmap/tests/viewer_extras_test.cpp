@@ -272,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(Looks, CompareMark,
                                            CompareLook{0x0000, 0x4020, "a dark blank"}),
                          test_support::caseName<CompareLook>);
 
+// A short file: the cells it held show their values, the rest no value, and row 24 tells how
+// much the file held.
+TEST_F(ExtrasTest, ACellPastTheEndOfAShortFileHasNoValue) {
+  std::vector<std::uint8_t> bytes = levelBytes({{at(10, 39), 0x5AC3}});
+  bytes.resize(2 * (10 * 128 + 40));  // up to the start cell, 0x0A50
+  fakeFile(levelName, bytes);
+  runUntilKeysEnd({false, true, nullptr, "."}, {});
+  const std::string past = "Cell past the file's end, offset 0A50";
+  const std::string holds = "file holds 2640 of 23040 bytes";
+  EXPECT_EQ(infoText(), past + std::string(69 - past.size() - holds.size(), ' ') + holds);
+  goOn(extendedKey(scanLeft));
+  const std::string held = "Cell 5AC3 kind C3 high 5A offset 0A4E";
+  EXPECT_EQ(infoText(), held + std::string(69 - held.size() - holds.size(), ' ') + holds);
+}
+
 TEST_F(ExtrasTest, NoticesThatDoNotFitBesideTheCellGiveWayByRank) {
   // Nothing to load on either side and no inotify: three notices.
   fakeWatchMode(LevelWatch::polling);
@@ -282,7 +297,8 @@ TEST_F(ExtrasTest, NoticesThatDoNotFitBesideTheCellGiveWayByRank) {
   fakeReset();
   fakeWatchMode(LevelWatch::polling);
   runUntilKeysEnd({true, true, otherFolder, "."}, {});
-  const std::string cell = "Cell 0000 kind 00 high 00 offset 0000";
+  // A level never read has no cell to show, only why.
+  const std::string cell = "worldal1.vt1: No such file or directory";
   EXPECT_EQ(infoText(), cell + std::string(69 - cell.size() - 20, ' ') + "waiting for the file");
 }
 

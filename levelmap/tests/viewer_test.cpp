@@ -111,7 +111,6 @@ TEST_F(ViewerTest, StartUpShowsTitleStatusHelpAndTheLevel) {
   expectWindowShows(0, 0);
   EXPECT_EQ(screenMemory.cursorColumn, lastStatusColumn + 1);
   EXPECT_EQ(screenMemory.cursorRow, statusRow);
-  EXPECT_EQ(screenMemory.segment, 0xB800u);
 }
 
 TEST_F(ViewerTest, StartUpWithoutALevelFileShowsABlackWindowAtTheOrigin) {

@@ -33,8 +33,11 @@ constexpr const char* helpText =
 constexpr const char* statusFormat =
     "Episode: %c    Level: %c                              Position: %03d, %02d";
 
-// The inspected cell stands at row 24's left end, the notices end at its right end.
+// The inspected cell stands at row 24's left end, the notices end at its right end. A cell that
+// the file did not hold has no value to show, and a level never read has no cell at all.
 constexpr const char* inspectFormat = "Cell %04X kind %02X high %02X offset %04X";
+constexpr const char* pastTheEndFormat = "Cell past the file's end, offset %04X";
+constexpr const char* unreadFormat = "%s: %s";
 
 // The sources of row 24's notices, each adding its notice when it has one, in the order they
 // stand; the rank says which give way first when they do not all fit. A new notice is a
@@ -48,6 +51,11 @@ void pollingNotice(const Viewer& viewer, Notices& notices) {
     addNotice(notices, 2, "no inotify: polling");
 }
 
+void shortFileNotice(const Viewer& viewer, Notices& notices) {
+  if (viewer.mapFromFile && viewer.mapBytes < levelFileBytes)
+    addNotice(notices, 1, "file holds %d of %d bytes", viewer.mapBytes, levelFileBytes);
+}
+
 void compareNotice(const Viewer& viewer, Notices& notices) {
   const char* folder = viewer.options.compareFolder;
   if (folder == nullptr) return;
@@ -59,6 +67,7 @@ void compareNotice(const Viewer& viewer, Notices& notices) {
 
 constexpr void (*noticeSources[])(const Viewer&, Notices&) = {
     waitingNotice,
+    shortFileNotice,
     pollingNotice,
     compareNotice,
 };
@@ -68,6 +77,20 @@ static_assert(std::size(noticeSources) <= noticeCapacity);
 std::uint8_t readPromptKey() {
   std::uint8_t code = readRawKey();
   return code == extendedPrefix ? readRawKey() : code;
+}
+
+int inspectCursorCell(const Viewer& viewer, char* text, std::size_t size) {
+  if (!viewer.mapFromFile)
+    return std::snprintf(text, size, unreadFormat, viewer.levelFileName,
+                         levelFileErrorText(viewer.shownLoad.error));
+  const MapView& view = viewer.mapView;
+  const int row = view.originRow + view.cursorRow;
+  const int column = view.originColumn + view.cursorColumn;
+  const int offset = cellOffset(row, column);
+  if (!cellInFile(viewer.mapBytes, row, column))
+    return std::snprintf(text, size, pastTheEndFormat, offset);
+  const MapCell cell = viewer.levelMap[row][column];
+  return std::snprintf(text, size, inspectFormat, cell, cell & 0xFF, cell >> 8, offset);
 }
 
 ScreenCell windowGlyph(const Viewer& viewer, int mapRow, int mapColumn) {
@@ -105,14 +128,7 @@ void showInfoRow(const Viewer& viewer) {
   if (!viewer.infoRowLive) return;
   char text[infoLength + 1];
   int used = 0;
-  if (viewer.options.inspect) {
-    const MapView& view = viewer.mapView;
-    const int row = view.originRow + view.cursorRow;
-    const int column = view.originColumn + view.cursorColumn;
-    const MapCell cell = viewer.levelMap[row][column];
-    used = std::snprintf(text, sizeof text, inspectFormat, cell, cell & 0xFF, cell >> 8,
-                         (row * mapColumns + column) * 2);
-  }
+  if (viewer.options.inspect) used = inspectCursorCell(viewer, text, sizeof text);
   Notices notices;
   for (const auto source : noticeSources) source(viewer, notices);
   char joined[infoLength + 1];

@@ -56,6 +56,7 @@ LevelLoad loadShownLevel(Viewer& viewer) {
   if (opened) resetView(viewer.mapView);
   if (viewer.anyChanged) clearChangeMarks(viewer);
   viewer.mapFromFile = opened;
+  viewer.mapBytes = viewer.shownLoad.bytes;
   viewer.waitingForFile = options.follow && !opened;
   markDifferences(viewer);
   return viewer.shownLoad;
@@ -69,6 +70,7 @@ void reloadFollowedLevel(Viewer& viewer) {
     return;
   }
   viewer.waitingForFile = false;
+  viewer.mapBytes = viewer.shownLoad.bytes;
   if (!viewer.mapFromFile) {
     // Nothing stood for the level but its zero stand-in: it shows as a level loaded afresh.
     resetView(viewer.mapView);
@@ -90,4 +92,9 @@ void runViewer(Viewer& viewer) {
   loadShownLevel(viewer);
   drawWindow(viewer);
   commandLoop(viewer);
+}
+
+void reportUnopenedShownLevel(const Viewer& viewer) {
+  if (!viewer.shownLoad.opened)
+    reportUnopenedLevel(viewer.options.levelsFolder, viewer.levelFileName, viewer.shownLoad.error);
 }

@@ -37,6 +37,7 @@ struct Viewer {
   LevelLoad shownLoad = {};  // the last load of the shown level, reported after the run
   LevelWatch watch = LevelWatch::events;  // how the followed file is watched
   bool mapFromFile = false;     // the map was read from the file, not left zero for a missing one
+  int mapBytes = 0;             // of the file the map was read from (levelFileBytes when whole)
   bool waitingForFile = false;  // the followed file has been missing since its last load
   MapMarks marks = {};          // each cell's marks (marks.h)
   bool anyChanged = false;      // some cell carries markChanged
@@ -90,6 +91,8 @@ extern const int commandCount;
 
 // Start-up, the command loop and back: the whole run of the viewer on a started console.
 void runViewer(Viewer& viewer);
+// On standard error, once the terminal is handed back: why the level shown last did not open.
+void reportUnopenedShownLevel(const Viewer& viewer);
 
 void setUpScreen();
 void drawWindow(const Viewer& viewer);

@@ -2,6 +2,7 @@
 # Started with standard input, output or error closed: no file the viewer opens takes the closed
 # one's place. Without input or output it refuses as for any non-terminal; without standard error
 # it runs, and its printout goes into levelmap.prn alone.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 cp -r "$demo" "$work/levels"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --diff as a table: the lines for the cells and levels that differ, nothing else on standard
 # output, and the exit status as cmp and diff give it. Runs without a terminal.
+# Timeout: 70 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8

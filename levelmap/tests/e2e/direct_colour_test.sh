@@ -3,6 +3,7 @@
 # and blue: each of the 16 PC colours shows in a colour of its own. Where the description keeps
 # the numbers below 8 for the theme (as xterm-direct does) those stay the theme's; a number it
 # would send as a value (8 to 15 would be nearly black) is sent as the PC's colour instead.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # The top row of the level: an A in each of the 16 colours on black.

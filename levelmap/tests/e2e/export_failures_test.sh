@@ -3,6 +3,7 @@
 # with the system's reason (--export-all writes the other levels and exits 1; only a missing one
 # is left out in silence), and output that cannot go to standard output is a write error. Then
 # the viewer's closing message, which ends with the reason too.
+# Timeout: 160 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8

@@ -2,6 +2,7 @@
 # An export ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE while its temporary file is there: the
 # program ends by that signal, no temporary file is left, and every file already written is whole.
 # Again and again, at a different file each time.
+# Timeout: 200 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8

@@ -4,6 +4,7 @@
 # name) appears whole, and no temporary file is left. The devices are those of a /dev of the
 # test's own, in a mount namespace of its own, so the real /dev is never written to; where no
 # namespace can be had the test is skipped.
+# Timeout: 80 seconds
 . "$(dirname "$0")/../../../tests/e2e/own_mounts.sh" "a /dev of the test's own" "$0" "$@"
 . "$(dirname "$0")/helpers.sh" "$@"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every demo level exported to every format: whole maps of the right size, the colour text
 # the same characters as the plain text, and a single export the same as the one of --export-all.
+# Timeout: 100 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+S and Ctrl+Q are ordinary keys to the viewer even where the terminal has XON/XOFF on: after
 # Ctrl+S a movement key shows at once. The terminal's flow control is back on every way out.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 status() { printf '     Episode: 1    Level: 1                              Position: %s' "$1"; }

@@ -3,6 +3,7 @@
 # and the changed cell marked until the next key; a burst of saves ends on the last content; a
 # removed file leaves the map and row 24 waits for it; after L the new level is followed; without
 # inotify row 24 says so and the file is still followed.
+# Timeout: 320 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 mkdir "$work/level"

@@ -11,8 +11,11 @@ cells() { colours | "$python" "$here/screen_cells.py" "$@"; }
 drawn() { "$python" "$here/screen_cells.py" drawn "$work/output" "$@"; }
 make_level() { "$python" "$here/screen_cells.py" level "$@"; }
 
-# The viewer's screen once it is up: the title stands on row 21 and the cursor rests on row 23.
+# The viewer's screen once it is up: the help line, drawn last, stands on row 25 and the cursor
+# rests after the status line. The cursor passes the same place while the status line is drawn,
+# before rows 24 and 25, so the cursor alone does not say the screen is complete.
 wait_for_viewer() {
   wait_for "Vorn Tasil Level Mapper V1.0"
+  wait_for "L = Select Level"
   wait_for_cursor "74,22"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web page exports in a real browser: headless Chromium, driven through its DevTools protocol
 # by ../browser/html_pages_test.py. Without Chromium the test is skipped, except in CI.
+# Timeout: 220 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 chromium=${LEVELMAP_CHROMIUM:-$(command -v chromium || true)}

@@ -2,6 +2,7 @@
 # The cell readout and the comparison with a second copy, in tmux. The script writes the level's
 # bytes itself, so the readout under the cursor is checked against values and offsets it chose;
 # the cells it made different in the copy are told apart by their colours and counted.
+# Timeout: 90 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 mkdir "$work/level" "$work/orig"

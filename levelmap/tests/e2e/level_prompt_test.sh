@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The level prompt on a real terminal: L and two keys change the status line and load that level,
 # extended keys count by their scan code, refused keys are spent and the current level reloads.
+# Timeout: 70 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 status() { printf '     Episode: %s    Level: %s                              Position: %s' "$@"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Valgrind's memcheck over a scripted run of an unsanitized build: movement, a level change, a
 # printout, keys the viewer has no use for, Esc. Any error or lost block fails the test.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 deadline_seconds=180  # everything runs many times slower under valgrind
 

@@ -2,6 +2,7 @@
 # A run that ends on a level whose file could not be opened says so on standard error once the
 # terminal is handed back, naming the file and the folder; a run that ends on a level that opened
 # says nothing. The screen itself stays as it is.
+# Timeout: 170 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 mkdir "$work/empty" "$work/one"

@@ -3,6 +3,7 @@
 # the cursor on its cell, the wheel scrolls by three rows to the map's edges, presses below the
 # window or of other buttons and mouse events at the level prompt do nothing; without --mouse
 # the terminal is never asked for reports.
+# Timeout: 690 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 . "$here/mouse_reports.sh"
 

@@ -3,6 +3,7 @@
 # it, a crash (stops are in stop_continue_test.sh). A terminal type without a mouse runs without
 # and says so once. (A terminal that has gone away takes the SIGHUP way out, and no bytes of it
 # can be read.)
+# Timeout: 220 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 . "$here/mouse_reports.sh"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Standard input or output not a terminal: a message on standard error, a non-zero exit status,
 # and nothing written to the terminal.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 expect_message() {

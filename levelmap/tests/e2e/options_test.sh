@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line as a table: each row's exit status, standard output and standard error, and
 # that nothing but the named output changes in the folder. Runs without a terminal.
+# Timeout: 1040 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 export LC_ALL=C.UTF-8

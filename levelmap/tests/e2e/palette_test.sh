@@ -2,6 +2,7 @@
 # --palette=vga on a 256-colour terminal: the screen is drawn in the palette entries nearest the
 # PC's colours, not in the 16 the terminal's theme sets; on an 8-colour terminal the viewer keeps
 # the terminal's colours and says so on standard error once it has ended.
+# Timeout: 80 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # Colour codes as tmux reports them: 38;5;N and 48;5;N for palette entries, 3x/4x/9x/10x for the

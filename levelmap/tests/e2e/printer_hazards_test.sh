@@ -3,6 +3,7 @@
 # reader leaves, a file size limit, the file removed or renamed between two P. In each the viewer
 # goes on, answers Esc with status 0 and leaves the terminal's modes as they were, a printout that
 # cannot be delivered is lost, the next P tries again, and files hold whole printouts only.
+# Timeout: 370 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 status() { printf '     Episode: 1    Level: 1                              Position: %s' "$1"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Esc on a real terminal: the viewer ends with status 0, its last screen (blank, bright white on
 # blue, cursor top left) stays, and the shell gets echo, line editing and normal colours back.
+# Timeout: 280 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 start "$demo" 80 25 '"$program"; status=$?

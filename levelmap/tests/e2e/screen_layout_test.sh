@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The viewer's rows 21 to 25 on a real terminal: title, status and help texts, their glyphs and
 # their blue from edge to edge, and the text cursor resting after the status line.
+# Timeout: 70 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 start "$demo"

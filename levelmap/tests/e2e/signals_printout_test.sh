@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and SIGINT sent as the viewer takes P: it ends by that signal with the terminal
 # as the shell had it, and levelmap.prn holds whole printouts only, or none.
+# Timeout: 680 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 printout_bytes=11740  # the header, 90 rows of 128 cells and their line ends, the form feed

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGINT, SIGTERM and SIGHUP while the viewer waits: it ends by that signal and leaves the
 # terminal as the shell had it.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 for signal in INT TERM HUP; do

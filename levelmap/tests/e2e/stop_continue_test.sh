@@ -3,6 +3,7 @@
 # taken on again with fg: the shell's modes and its lines were on the terminal meanwhile; the
 # viewer takes its own modes back (no echo, no line editing, no flow control, the keypad, mouse
 # reporting) and repaints the whole screen. While stopped by Ctrl+Z it leaves no mouse reporting on.
+# Timeout: 140 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 . "$here/mouse_reports.sh"
 

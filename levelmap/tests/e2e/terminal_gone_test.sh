@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal goes away under the waiting viewer: whether SIGHUP comes, is ignored or cannot come
 # (no controlling terminal), the viewer ends instead of spinning on a terminal that reads nothing.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # A zombie has ended too: nothing may be left to reap it.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A terminal type the viewer cannot drive, unknown or unable to place the cursor: a message on
 # standard error, exit status 1, nothing written to the terminal and its modes as they were.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # A type that knows everything of xterm-256color but cursor positioning.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A terminal smaller than 80 by 25 gets a notice instead of a garbled screen; made large enough,
 # it shows the whole screen again.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 start "$demo" 60 20

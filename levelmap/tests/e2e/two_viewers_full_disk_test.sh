@@ -3,6 +3,7 @@
 # printouts only (no part of one, no block of zeros), and both viewers go on and end with Esc.
 # The disk is a small tmpfs in a mount namespace of the test's own; where none can be had (not
 # root, no user namespaces) the test is skipped.
+# Timeout: 110 seconds
 . "$(dirname "$0")/../../../tests/e2e/own_mounts.sh" "a small disk" "$0" "$@"
 . "$(dirname "$0")/helpers.sh" "$@"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The map window on a real terminal: each cell's glyph and colours as the level file gives them,
 # the cursor cell seen on each of its flicker looks, and a demo level shown cell for cell.
+# Timeout: 70 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # Cells of kinds that are drawn as stored, shades, details and blanks along the top row, the

@@ -2,6 +2,7 @@
 # The mouse in a real terminal emulator: the viewer with --mouse in xterm on a virtual X display,
 # clicked and scrolled through the X server as a user would; the status line is read back from
 # xterm's own print of its screen.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 for tool in Xvfb xterm xdotool; do

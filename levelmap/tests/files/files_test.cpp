@@ -437,7 +437,8 @@ TEST_F(FilesTest, PrinterWaitsForAnotherViewersAppendThenGivesUp) {
 TEST_F(FilesTest, PrinterOnAFullDeviceDoesNotStopTheViewer) {
   fs::create_symlink("/dev/full", "levelmap.prn");
   print(std::string(11740, 'x'));
-  SUCCEED();
+  print(std::string(11740, 'y'));
+  EXPECT_EQ(fs::read_symlink("levelmap.prn"), "/dev/full") << "the device stays where it was";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 # Arguments on a real terminal: --help and --version print on standard output, misuse gives a
 # one-line hint on standard error and status 2; none of them touches a file or the terminal. A
 # write error of --help or --version is named, with status 1.
+# Timeout: 80 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../../CMakeLists.txt")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl-C during the pause does not shorten it: ^C under the closing text when the 10 s are over,
 # exit status 255, the save file patched.
+# Timeout: 70 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file saved1.ck1 92

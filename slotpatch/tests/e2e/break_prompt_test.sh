@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl-C while the slot number is typed: ^C and a line end, exit status 255, no file touched,
 # the terminal's modes as they were.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file saved12.ck1 92

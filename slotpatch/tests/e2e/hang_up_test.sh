@@ -2,6 +2,7 @@
 # The terminal hangs up at the prompt where no SIGHUP reaches the program (the shell ignores it,
 # or the program runs in a session of its own): it ends with status 129 before any save file is
 # opened, whatever was typed.
+# Timeout: 70 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # name | how the shell in the pane runs the program | typed before the hang-up | the save file

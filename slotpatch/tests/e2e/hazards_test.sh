@@ -2,6 +2,7 @@
 # A system that misbehaves around the program: a pipe as the save file, closed standard
 # descriptors without a terminal, a file-size limit. Each run ends, the save file is unchanged,
 # and the terminal's modes are as before.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # name | save file (a size in bytes, or "pipe") | how it runs | exit status | rows 1 and 2

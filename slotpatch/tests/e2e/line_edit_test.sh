@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Editing keys on a real terminal: cursor and function keys ignored, Backspace, Esc, a line that
 # wraps at the right edge and is taken back over it, a UTF-8 character in the file name.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 x44=$(printf 'x%.0s' $(seq 44))

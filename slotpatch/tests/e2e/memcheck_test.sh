@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Valgrind's memcheck over scripted runs of an unsanitized build: a normal run with its pause, a
 # short file with the report, and Ctrl-C at the prompt. Any error or leak fails the test.
+# Timeout: 70 seconds
 RUNNER="valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --log-file=valgrind.%p.log"
 . "$(dirname "$0")/helpers.sh" "$@"
 deadline_seconds=180  # everything runs many times slower under valgrind

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Without a controlling terminal the console falls back to standard input and output.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 cd "$work"

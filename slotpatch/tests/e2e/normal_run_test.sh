@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A normal run: the closing text on rows 1 to 5, the cursor on row 6, exit status 0 only after
 # the 10 s pause, and the save file patched at offsets 50 and 52.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file saved1.ck1 92

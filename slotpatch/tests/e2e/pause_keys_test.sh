@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keys typed during the pause stay pending and reach the shell afterwards; the write-back keeps
 # the tail of a long file, a case-matched name, its mode and its hard link.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file SAVED2.CK1 500

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The prompt on row 1 with the cursor at column 36; a missing save file ends at once with the
 # message alone, exit status 0. Input and output redirected: the console is still the terminal.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 start_slotpatch '</dev/null >stdout.txt'

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A resize at the prompt: the echo is drawn anew from the line, so taking the line back after
 # the terminal shrank leaves nothing of it on the screen.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file saved1.ck1 10 # short, so the run ends at once with error 100

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A save file shorter than 92 bytes: the report goes to standard output, exit status 100, the
 # file is unchanged and no closing text is shown.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file saved1.ck1 91

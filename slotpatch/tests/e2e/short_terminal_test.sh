@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A terminal 40 columns by 3 rows: the line scrolls the prompt row away, is taken back beyond the
 # top of the screen, and from then on the echo still stands where the line is.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 a4=aaaa

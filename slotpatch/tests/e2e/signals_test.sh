@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and SIGQUIT while the line is typed (the terminal in its raw mode): the program
 # ends by the signal and the terminal's modes are as they were.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 for signal in TERM HUP QUIT; do

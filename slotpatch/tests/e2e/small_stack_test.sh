@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A stack too small for the terminal's description: the program fails before it changes any of
 # the terminal's modes, and no save file is touched.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 make_save_file saved1.ck1 92

@@ -2,6 +2,7 @@
 # A stop at the prompt and fg: SIGTSTP gives the shell its modes before the program stops (SIGSTOP
 # cannot be caught); after either the program takes its modes back and draws the prompt and the
 # line so far anew on a cleared screen. Ctrl-Z typed at the prompt is an ignored key.
+# Timeout: 60 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 # The shell's job control stops and continues the program; as an interactive shell does, it puts
