@@ -1,0 +1,75 @@
+// The command line without a terminal: what each line starts, and the whole message of each
+// usage error.
+#include "options.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
+namespace {
+
+// Parses arguments after the program's name, each in storage of its own, as argv's are.
+OptionsOutcome parseLine(const std::vector<const char*>& arguments, Options& options,
+                         std::string& error) {
+  std::vector<std::string> storage = {"levelmap"};
+  for (const char* argument : arguments) storage.emplace_back(argument);
+  std::vector<char*> argv;
+  for (std::string& argument : storage) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  char text[256];
+  const OptionsOutcome outcome =
+      parseOptions(static_cast<int>(argv.size()) - 1, argv.data(), options, text, sizeof text);
+  error = text;
+  return outcome;
+}
+
+struct LineCase {
+  const char* what;
+  std::vector<const char*> arguments;
+  OptionsOutcome outcome;
+  const char* error;  // the whole message; "" when the line is good
+};
+
+void PrintTo(const LineCase& test, std::ostream* out) {
+  *out << test.what;
+}
+
+// clang-format off
+const LineCase lineCases[] = {
+    {"a font for a picture", {"--font=f.psf", "-o", "map.png"}, OptionsOutcome::run, ""},
+    {"a font for a gallery", {"--font=f.psf", "--export-all=site", "--format=html"},
+     OptionsOutcome::run, ""},
+    {"a font for text", {"--font=f.psf", "-o", "map.txt"}, OptionsOutcome::usage,
+     "levelmap: --font is for png and html, not txt; try 'levelmap --help'"},
+    {"a font for colour text", {"--export-all=out", "--format=ans", "--font=f.psf"},
+     OptionsOutcome::usage, "levelmap: --font is for png and html, not ans; try 'levelmap --help'"},
+    {"a font for the viewer", {"--font=f.psf"}, OptionsOutcome::usage,
+     "levelmap: --font needs -o or --export-all; try 'levelmap --help'"},
+    {"a format for the diff", {"--diff=other", "--format=txt"}, OptionsOutcome::usage,
+     "levelmap: --format needs -o or --export-all; try 'levelmap --help'"},
+    {"an export for the diff", {"--diff=other", "-o", "map.txt"}, OptionsOutcome::usage,
+     "levelmap: --diff starts no viewer and writes no map; drop the other options; "
+     "try 'levelmap --help'"},
+    {"the diff of one level", {"--diff=other", "-l", "2a", "-d", "levels"}, OptionsOutcome::run,
+     ""},
+};
+// clang-format on
+
+class CommandLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLines, StartTheirRunOrSayWhatIsWrong) {
+  const LineCase& test = GetParam();
+  Options options;
+  std::string error;
+  EXPECT_EQ(parseLine(test.arguments, options, error), test.outcome) << error;
+  EXPECT_EQ(error, test.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLines, ::testing::ValuesIn(lineCases),
+                         test_support::caseName<LineCase>);
+
+}  // namespace
