@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "exit_status.h"
 #include "export.h"
 #include "level_diff.h"
 #include "options.h"
@@ -10,9 +11,6 @@
 #include "viewer.h"
 
 namespace {
-
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 Options options;
 
@@ -25,10 +23,10 @@ int main(int argc, char** argv) {
   switch (parseOptions(argc, argv, options, error, sizeof error)) {
     case OptionsOutcome::help:
       printUsage(stdout);
-      return standardOutputFlushed(0) ? 0 : exitFailure;
+      return standardOutputFlushed(0) ? exitSuccess : exitFailure;
     case OptionsOutcome::version:
       std::puts("levelmap " LEVELMAP_VERSION);
-      return standardOutputFlushed(0) ? 0 : exitFailure;
+      return standardOutputFlushed(0) ? exitSuccess : exitFailure;
     case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
     case OptionsOutcome::run: break;
   }

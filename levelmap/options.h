@@ -10,9 +10,9 @@ enum class Palette { terminal, vga };
 
 enum class OptionsOutcome {
   run,   // start the viewer, or export
-  help,  // usage on standard output, status 0
+  help,  // usage on standard output, exitSuccess
   version,
-  usage,  // a one-line hint is in the error text, status 2
+  usage,  // a one-line hint is in the error text, exitUsage
 };
 
 struct Options {
