@@ -39,6 +39,9 @@ enum Run : unsigned {
   exportRun = 2u,  // -o or --export-all
   diffRun = 4u,
   anyRun = viewerRun | exportRun | diffRun,
+  // The exports have always taken the viewer's looks and ignored them: a line that exports and
+  // also says how the viewer would look still runs.
+  lookRuns = viewerRun | exportRun,
 };
 
 // What a help text's %s stands for.
@@ -60,7 +63,7 @@ constexpr OptionRow optionTable[] = {
      "read the level files from DIR (default: the current folder)"},
     {"level", 'l', "EL", levelOption, anyRun, nullptr, HelpList::none,
      "start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)"},
-    {"mouse", 'm', nullptr, mouseOption, anyRun, nullptr, HelpList::none,
+    {"mouse", 'm', nullptr, mouseOption, lookRuns, nullptr, HelpList::none,
      "a click on the map puts the cursor there, the wheel scrolls (hold\n"
      "Shift to select text with the mouse as usual)"},
     {"export", 'o', "FILE", exportOption, exportRun, nullptr, HelpList::extensions,
@@ -75,7 +78,7 @@ constexpr OptionRow optionTable[] = {
      "png for --export-all)"},
     {"scale", '\0', "N", scaleOption, exportRun, &ExportFormatInfo::scaled, HelpList::none,
      "draw each pixel of a png or html export N x N (1-8, default 1)"},
-    {"palette", '\0', "PALETTE", paletteOption, anyRun, nullptr, HelpList::none,
+    {"palette", '\0', "PALETTE", paletteOption, lookRuns, nullptr, HelpList::none,
      "vga: the PC's own 16 colours; terminal: the terminal's (default)"},
     {"font", '\0', "FILE", fontOption, exportRun, &ExportFormatInfo::needsFont, HelpList::none,
      "an 8x16 PSF font for the PNG and HTML exports (default: the\n"
@@ -263,8 +266,14 @@ OptionsOutcome takeOption(int code, const char* argument, Options& options, char
       break;
     case followOption: options.follow = true; break;
     case inspectOption: options.inspect = true; break;
-    case compareOption: options.compareFolder = argument; break;
-    case diffOption: options.diffFolder = argument; break;
+    case compareOption:
+      if (*argument == '\0') return usageError(error, size, "--compare needs a folder name", "");
+      options.compareFolder = argument;
+      break;
+    case diffOption:
+      if (*argument == '\0') return usageError(error, size, "--diff needs a folder name", "");
+      options.diffFolder = argument;
+      break;
     case helpOption: return OptionsOutcome::help;
     case versionOption: return OptionsOutcome::version;
   }

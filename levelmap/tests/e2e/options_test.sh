@@ -98,6 +98,11 @@ done <<'TABLE'
 2||--follow, --inspect and --compare are for the viewer||--inspect --export-all=out
 2||--follow, --inspect and --compare are for the viewer||--compare=../other -o map.txt
 2||^levelmap: --diff starts no viewer and writes no map; drop the other options; try||--diff=../other --inspect
+2||--diff starts no viewer and writes no map; drop the other options||--diff=../other -m
+2||--diff starts no viewer and writes no map; drop the other options||--palette=vga --diff=../other
+# An empty folder name is refused: it would be the root folder.
+2||^levelmap: --compare needs a folder name; try||--compare=
+2||^levelmap: --diff needs a folder name; try||--diff= -l 12
 # Exports.
 0|||map.png|-o map.png
 0|||map.txt|-l 1a -o map.txt
