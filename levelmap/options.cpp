@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "level_id.h"
+#include "visible_name.h"
 
 namespace {
 
@@ -143,8 +144,12 @@ int rowOf(int code) {
 
 constexpr const char hint[] = "; try 'levelmap --help'";
 
+// detail is what was given, shown with its control bytes made visible, so that the message stays
+// one line and the terminal does not act on it.
 OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
-  std::snprintf(error, size, "levelmap: %s%s%s", what, detail, hint);
+  char shown[256];
+  std::snprintf(error, size, "levelmap: %s%s%s", what, visibleName(detail, shown, sizeof shown),
+                hint);
   return OptionsOutcome::usage;
 }
 

@@ -54,6 +54,14 @@ const LineCase lineCases[] = {
     {"an export for the diff", {"--diff=other", "-o", "map.txt"}, OptionsOutcome::usage,
      "levelmap: --diff starts no viewer and writes no map; drop the other options; "
      "try 'levelmap --help'"},
+    {"a level with a newline", {"-l", "1\n"}, OptionsOutcome::usage,
+     "levelmap: not a level: 1^J; try 'levelmap --help'"},
+    {"an unknown option with an escape", {"--\x1b[2J"}, OptionsOutcome::usage,
+     "levelmap: unknown option: --^[[2J; try 'levelmap --help'"},
+    {"a short option that is a control", {"-\x01"}, OptionsOutcome::usage,
+     "levelmap: unknown option: -^A; try 'levelmap --help'"},
+    {"an extension with a carriage return", {"-o", "map.png\r"}, OptionsOutcome::usage,
+     "levelmap: unknown extension (.png, .txt, .ans or .html): map.png^M; try 'levelmap --help'"},
     {"the diff of one level", {"--diff=other", "-l", "2a", "-d", "levels"}, OptionsOutcome::run,
      ""},
 };

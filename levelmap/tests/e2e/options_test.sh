@@ -70,6 +70,8 @@ done <<'TABLE'
 2||^levelmap: not a level: 10; try||-l 10
 2||^levelmap: not a level: 11x; try||-l 11x
 2||^levelmap: not a level: ; try||--level=
+2||^levelmap: not a level: 1\^J\^\[\[2J; try||-l $'1\n\e[2J'
+2||^levelmap: unexpected argument: a\^Mb\^H; try||$'a\rb\b'
 2||^levelmap: the levels folder has no name; try||-d ""
 2||^levelmap: the levels folder has no name; try||--levels= -o x.txt
 2||^levelmap: --export-all needs a folder name; try||--export-all=
