@@ -12,6 +12,14 @@
 
 namespace {
 
+// As GNU programs word it, with the licence's own copyright line.
+constexpr char versionText[] =
+    "levelmap " LEVELMAP_VERSION "\n" LEVELMAP_COPYRIGHT
+    "\n"
+    "License MIT: see the file LICENSE <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 Options options;
 
 }  // namespace
@@ -25,7 +33,7 @@ int main(int argc, char** argv) {
       printUsage(stdout);
       return standardOutputFlushed(0) ? exitSuccess : exitFailure;
     case OptionsOutcome::version:
-      std::puts("levelmap " LEVELMAP_VERSION);
+      std::fputs(versionText, stdout);
       return standardOutputFlushed(0) ? exitSuccess : exitFailure;
     case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
     case OptionsOutcome::run: break;

@@ -18,6 +18,8 @@ namespace {
 // character for the options with only a long name.
 enum OptionCode : int {
   followOption = 'f',
+  helpOption = 'h',
+  versionOption = 'V',
   levelsOption = 'd',
   levelOption = 'l',
   mouseOption = 'm',
@@ -30,8 +32,6 @@ enum OptionCode : int {
   inspectOption,
   compareOption,
   diffOption,
-  helpOption,
-  versionOption,
 };
 
 // The runs a command line can start; an option given to a run it is not for is a usage error.
@@ -96,8 +96,8 @@ constexpr OptionRow optionTable[] = {
      "list the cells that differ between DIR and the levels folder\n"
      "(file column row value-in-DIR value) and exit: 0 same,\n"
      "1 different, 2 trouble"},
-    {"help", '\0', nullptr, helpOption, anyRun, nullptr, HelpList::none, "show this help and exit"},
-    {"version", '\0', nullptr, versionOption, anyRun, nullptr, HelpList::none,
+    {"help", 'h', nullptr, helpOption, anyRun, nullptr, HelpList::none, "show this help and exit"},
+    {"version", 'V', nullptr, versionOption, anyRun, nullptr, HelpList::none,
      "show the version and exit"},
 };
 constexpr int optionCount = sizeof optionTable / sizeof optionTable[0];
@@ -153,10 +153,10 @@ OptionsOutcome usageError(char* error, std::size_t size, const char* what, const
   return OptionsOutcome::usage;
 }
 
-// Adds name to the list text is writing: "a", "a and b", "a, b and c".
+// Adds name to the list text is writing: "a", "a and b", "a, b and c" (or "or" for "and").
 void addToList(char* text, std::size_t size, const char* prefix, const char* name, int index,
-               bool last) {
-  const char* separator = index == 0 ? "" : last ? " and " : ", ";
+               bool last, const char* conjunction = " and ") {
+  const char* separator = index == 0 ? "" : last ? conjunction : ", ";
   const std::size_t used = std::strlen(text);
   if (used + 1 < size) std::snprintf(text + used, size - used, "%s%s%s", separator, prefix, name);
 }
@@ -215,12 +215,41 @@ bool takesNoArgument(const char* given, int code) {
   return false;
 }
 
-// What getopt_long did not know: the option given as it was written.
+// "--level or --levels": the long options that begin with the name given before any "=", in
+// alphabetical order; false when fewer than two do, and so the name is not ambiguous.
+bool listCandidates(const char* given, char* text, std::size_t size) {
+  if (std::strncmp(given, "--", 2) != 0) return false;
+  const char* name = given + 2;
+  const std::size_t length = std::strcspn(name, "=");
+  if (length == 0) return false;
+  const char* candidates[optionCount];
+  int count = 0;
+  for (const OptionRow& row : optionTable) {
+    if (std::strncmp(row.longName, name, length) != 0) continue;
+    int at = count++;
+    for (; at > 0 && std::strcmp(candidates[at - 1], row.longName) > 0; --at)
+      candidates[at] = candidates[at - 1];
+    candidates[at] = row.longName;
+  }
+  text[0] = '\0';
+  for (int i = 0; i < count; ++i)
+    addToList(text, size, "--", candidates[i], i, i + 1 == count, " or ");
+  return count >= 2;
+}
+
+// What getopt_long did not take: the option given as it was written.
 OptionsOutcome unknownOption(char** argv, char* error, std::size_t size) {
   // A long option has been stepped over; a short one may stand inside a group such as -xd.
   const char* given = argv[optind - 1];
   if (optopt != 0 && takesNoArgument(given, optopt))
     return usageError(error, size, "option takes no argument: ", given);
+  char candidates[160];
+  if (optopt == 0 && listCandidates(given, candidates, sizeof candidates)) {
+    char shown[128];
+    std::snprintf(error, size, "levelmap: ambiguous option: %s could be %s%s",
+                  visibleName(given, shown, sizeof shown), candidates, hint);
+    return OptionsOutcome::usage;
+  }
   char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
   if (optopt != 0) given = shortName;
   return usageError(error, size, "unknown option: ", given);

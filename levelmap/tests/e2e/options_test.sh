@@ -53,6 +53,10 @@ done <<'TABLE'
 0|-m, --mouse|||--help
 0|^levelmap [0-9]+\.[0-9]+\.[0-9]+$|||--version
 0|^levelmap [0-9]|||-l 12 --version
+0|^Copyright \(c\) [0-9]{4} |||--version
+0|^License MIT: see the file LICENSE|||-V
+0|^Usage: levelmap \[OPTION\]|||-h
+0|^  -h, --help  |||-h
 # Usage errors: a one-line hint, status 2.
 2||^levelmap: unknown option: --frobnicate; try 'levelmap --help'$||--frobnicate
 2||^levelmap: unknown option: -x; try||-x
@@ -61,6 +65,8 @@ done <<'TABLE'
 2||^levelmap: option takes no argument: --mouse=yes; try||--mouse=yes
 2||^levelmap: option takes no argument: --help=me; try||--help=me
 2||^levelmap: option takes no argument: --mou=1; try||--mou=1
+2||^levelmap: ambiguous option: --lev=2A could be --level or --levels; try 'levelmap --help'$||--lev=2A
+2||^levelmap: ambiguous option: --ex could be --export or --export-all; try||--ex map.png
 2||^levelmap: unexpected argument: extra; try||extra
 2||^levelmap: unexpected argument: extra; try||-l 12 extra -o map.png
 2||^levelmap: option needs an argument: --level; try||--level
