@@ -5,13 +5,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "exit_status.h"
 #include "level_map.h"
 #include "platform.h"
 
 namespace {
-
-constexpr int exitDifferent = 1;
-constexpr int exitTrouble = 2;
 
 LevelMap levelsMap;
 LevelMap otherMap;

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "exit_status.h"
 #include "export.h"
 #include "level_diff.h"
 #include "options.h"
@@ -11,8 +12,13 @@
 
 namespace {
 
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
+// As GNU programs word it, with the licence's own copyright line.
+constexpr char versionText[] =
+    "levelmap " LEVELMAP_VERSION "\n" LEVELMAP_COPYRIGHT
+    "\n"
+    "License MIT: see the file LICENSE <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 Options options;
 Viewer viewer;
@@ -26,10 +32,10 @@ int main(int argc, char** argv) {
   switch (parseOptions(argc, argv, options, error, sizeof error)) {
     case OptionsOutcome::help:
       printUsage(stdout);
-      return standardOutputFlushed(0) ? 0 : exitFailure;
+      return standardOutputFlushed(0) ? exitSuccess : exitFailure;
     case OptionsOutcome::version:
-      std::puts("levelmap " LEVELMAP_VERSION);
-      return standardOutputFlushed(0) ? 0 : exitFailure;
+      std::fputs(versionText, stdout);
+      return standardOutputFlushed(0) ? exitSuccess : exitFailure;
     case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
     case OptionsOutcome::run: break;
   }

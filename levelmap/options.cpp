@@ -1,96 +1,191 @@
-// The command line in the GNU style: long options with short forms, --help and --version.
+// The command line in the GNU style: long options with short forms, --help and --version. Every
+// option is a row of optionTable, which getopt_long's options, --help's list and the checks of
+// which options go together are all made from.
 #include "options.h"
 
 #include <getopt.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "level_id.h"
+#include "visible_name.h"
 
 namespace {
 
-// The formats' extensions, their names, then a line for each.
-constexpr char usageFormat[] =
-    "Usage: levelmap [OPTION]...\n"
-    "View a level map on the terminal, or write the whole map of a level to a file.\n"
-    "\n"
-    "  -d, --levels=DIR       read the level files from DIR (default: the current folder)\n"
-    "  -l, --level=EL         start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)\n"
-    "  -m, --mouse            a click on the map puts the cursor there, the wheel scrolls (hold\n"
-    "                           Shift to select text with the mouse as usual)\n"
-    "  -o, --export=FILE      write the whole map of the level to FILE and exit; its extension\n"
-    "                           (%s) names the format; FILE - is standard\n"
-    "                           output, with --format\n"
-    "      --export-all=DIR   write every level of the levels folder into DIR, one file each;\n"
-    "                           with html also DIR/index.html, a gallery of them\n"
-    "      --format=FORMAT    %s for the exports (default: the extension;\n"
-    "                           png for --export-all)\n"
-    "      --scale=N          draw each pixel of a png or html export N x N (1-8, default 1)\n"
-    "      --palette=PALETTE  vga: the PC's own 16 colours; terminal: the terminal's (default)\n"
-    "      --font=FILE        an 8x16 PSF font for the PNG and HTML exports (default: the\n"
-    "                           console's default8x16 font)\n"
-    "  -f, --follow           load the level again whenever its file changes, keeping the\n"
-    "                           view; the changed cells are marked until the next key\n"
-    "      --inspect          row 24 shows the cursor's cell as the file holds it: value,\n"
-    "                           kind, high byte and offset in the file, in hexadecimal\n"
-    "      --compare=DIR      mark the cells that differ from the same level in DIR\n"
-    "      --diff=DIR         list the cells that differ between DIR and the levels folder\n"
-    "                           (file column row value-in-DIR value) and exit: 0 same,\n"
-    "                           1 different, 2 trouble\n"
-    "      --help             show this help and exit\n"
-    "      --version          show the version and exit\n"
-    "\n"
-    "Formats:\n"
-    "%s"
-    "\n"
-    "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
-    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n"
-    "\n"
-    "Examples:\n"
-    "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
-    "                                   and the value of the cell under the pointer\n"
-    "  levelmap --export-all=site --format=html --scale=2\n"
-    "                                 every level as a page of twice the size, and a gallery of\n"
-    "                                   them in site/index.html\n"
-    "  levelmap -f -l 12              follow worldal2.vt1 while another program edits it\n"
-    "  levelmap --inspect             the raw value and file offset of the cursor's cell\n"
-    "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
-    "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n"
-    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n";
-
-enum LongOnly {
+// What getopt_long gives for each option: a short option's own letter, numbers past any
+// character for the options with only a long name.
+enum OptionCode : int {
+  followOption = 'f',
+  helpOption = 'h',
+  versionOption = 'V',
+  levelsOption = 'd',
+  levelOption = 'l',
+  mouseOption = 'm',
+  exportOption = 'o',
   exportAllOption = 256,
   formatOption,
+  scaleOption,
   paletteOption,
   fontOption,
-  scaleOption,
-  helpOption,
-  versionOption
+  inspectOption,
+  compareOption,
+  diffOption,
 };
 
-enum ViewerExtraOptions { inspectOption = 320, compareOption, diffOption };
-
-constexpr option longOptions[] = {
-    {"levels", required_argument, nullptr, 'd'},
-    {"level", required_argument, nullptr, 'l'},
-    {"mouse", no_argument, nullptr, 'm'},
-    {"export", required_argument, nullptr, 'o'},
-    {"export-all", required_argument, nullptr, exportAllOption},
-    {"format", required_argument, nullptr, formatOption},
-    {"palette", required_argument, nullptr, paletteOption},
-    {"font", required_argument, nullptr, fontOption},
-    {"scale", required_argument, nullptr, scaleOption},
-    {"follow", no_argument, nullptr, 'f'},
-    {"inspect", no_argument, nullptr, inspectOption},
-    {"compare", required_argument, nullptr, compareOption},
-    {"diff", required_argument, nullptr, diffOption},
-    {"help", no_argument, nullptr, helpOption},
-    {"version", no_argument, nullptr, versionOption},
-    {nullptr, 0, nullptr, 0},
+// The runs a command line can start; an option given to a run it is not for is a usage error.
+enum Run : unsigned {
+  viewerRun = 1u,
+  exportRun = 2u,  // -o or --export-all
+  diffRun = 4u,
+  anyRun = viewerRun | exportRun | diffRun,
+  // The exports have always taken the viewer's looks and ignored them: a line that exports and
+  // also says how the viewer would look still runs.
+  lookRuns = viewerRun | exportRun,
 };
+
+// What a help text's %s stands for.
+enum class HelpList { none, extensions, formatNames };
+
+struct OptionRow {
+  const char* longName;
+  char shortName;        // '\0': only the long name
+  const char* argument;  // its name in --help; nullptr: the option takes none
+  int code;
+  unsigned runs;                    // the Run values it is for
+  bool ExportFormatInfo::*formats;  // the export table's column of the formats it is for
+  HelpList list;
+  const char* help;  // a printf format of list's text; each "\n" starts a line under the first
+};
+
+constexpr OptionRow optionTable[] = {
+    {"levels", 'd', "DIR", levelsOption, anyRun, nullptr, HelpList::none,
+     "read the level files from DIR (default: the current folder)"},
+    {"level", 'l', "EL", levelOption, anyRun, nullptr, HelpList::none,
+     "start on episode E (1-3), level L (1-9, A-C), e.g. 1A (default 11)"},
+    {"mouse", 'm', nullptr, mouseOption, lookRuns, nullptr, HelpList::none,
+     "a click on the map puts the cursor there, the wheel scrolls (hold\n"
+     "Shift to select text with the mouse as usual)"},
+    {"export", 'o', "FILE", exportOption, exportRun, nullptr, HelpList::extensions,
+     "write the whole map of the level to FILE and exit; its extension\n"
+     "(%s) names the format; FILE - is standard\n"
+     "output, with --format"},
+    {"export-all", '\0', "DIR", exportAllOption, exportRun, nullptr, HelpList::none,
+     "write every level of the levels folder into DIR, one file each;\n"
+     "with html also DIR/index.html, a gallery of them"},
+    {"format", '\0', "FORMAT", formatOption, exportRun, nullptr, HelpList::formatNames,
+     "%s for the exports (default: the extension;\n"
+     "png for --export-all)"},
+    {"scale", '\0', "N", scaleOption, exportRun, &ExportFormatInfo::scaled, HelpList::none,
+     "draw each pixel of a png or html export N x N (1-8, default 1)"},
+    {"palette", '\0', "PALETTE", paletteOption, lookRuns, nullptr, HelpList::none,
+     "vga: the PC's own 16 colours; terminal: the terminal's (default)"},
+    {"font", '\0', "FILE", fontOption, exportRun, &ExportFormatInfo::needsFont, HelpList::none,
+     "an 8x16 PSF font for the PNG and HTML exports (default: the\n"
+     "console's default8x16 font)"},
+    {"follow", 'f', nullptr, followOption, viewerRun, nullptr, HelpList::none,
+     "load the level again whenever its file changes, keeping the\n"
+     "view; the changed cells are marked until the next key"},
+    {"inspect", '\0', nullptr, inspectOption, viewerRun, nullptr, HelpList::none,
+     "row 24 shows the cursor's cell as the file holds it: value,\n"
+     "kind, high byte and offset in the file, in hexadecimal"},
+    {"compare", '\0', "DIR", compareOption, viewerRun, nullptr, HelpList::none,
+     "mark the cells that differ from the same level in DIR"},
+    {"diff", '\0', "DIR", diffOption, diffRun, nullptr, HelpList::none,
+     "list the cells that differ between DIR and the levels folder\n"
+     "(file column row value-in-DIR value) and exit: 0 same,\n"
+     "1 different, 2 trouble"},
+    {"help", 'h', nullptr, helpOption, anyRun, nullptr, HelpList::none, "show this help and exit"},
+    {"version", 'V', nullptr, versionOption, anyRun, nullptr, HelpList::none,
+     "show the version and exit"},
+};
+constexpr int optionCount = sizeof optionTable / sizeof optionTable[0];
+
+constexpr bool shortNamesAreCodes() {
+  for (const OptionRow& row : optionTable)
+    if (row.shortName != '\0' && row.shortName != row.code) return false;
+  return true;
+}
+static_assert(shortNamesAreCodes(), "getopt_long gives a short option as its letter");
+
+constexpr std::array<option, optionCount + 1> longOptions = [] {
+  std::array<option, optionCount + 1> options{};
+  for (int i = 0; i < optionCount; ++i) {
+    const OptionRow& row = optionTable[i];
+    options[static_cast<std::size_t>(i)] = {
+        row.longName, row.argument != nullptr ? required_argument : no_argument, nullptr, row.code};
+  }
+  return options;
+}();
+
+constexpr std::array<char, 2 * optionCount + 2> shortOptions = [] {
+  std::array<char, 2 * optionCount + 2> text{};
+  std::size_t used = 0;
+  text[used++] = ':';  // a missing argument is told apart from an unknown option
+  for (const OptionRow& row : optionTable) {
+    if (row.shortName == '\0') continue;
+    text[used++] = row.shortName;
+    if (row.argument != nullptr) text[used++] = ':';
+  }
+  return text;
+}();
+
+// The options given, by their rows, for the checks of what goes together.
+struct Given {
+  bool rows[optionCount] = {};
+};
+
+int rowOf(int code) {
+  for (int i = 0; i < optionCount; ++i)
+    if (optionTable[i].code == code) return i;
+  return -1;
+}
 
 constexpr const char hint[] = "; try 'levelmap --help'";
+
+// detail is what was given, shown with its control bytes made visible, so that the message stays
+// one line and the terminal does not act on it.
+OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
+  char shown[256];
+  std::snprintf(error, size, "levelmap: %s%s%s", what, visibleName(detail, shown, sizeof shown),
+                hint);
+  return OptionsOutcome::usage;
+}
+
+// Adds name to the list text is writing: "a", "a and b", "a, b and c" (or "or" for "and").
+void addToList(char* text, std::size_t size, const char* prefix, const char* name, int index,
+               bool last, const char* conjunction = " and ") {
+  const char* separator = index == 0 ? "" : last ? conjunction : ", ";
+  const std::size_t used = std::strlen(text);
+  if (used + 1 < size) std::snprintf(text + used, size - used, "%s%s%s", separator, prefix, name);
+}
+
+// "--follow, --inspect and --compare": the options only the viewer takes.
+void listViewerOnly(char* text, std::size_t size) {
+  text[0] = '\0';
+  int count = 0;
+  for (const OptionRow& row : optionTable) count += row.runs == viewerRun ? 1 : 0;
+  int index = 0;
+  for (const OptionRow& row : optionTable)
+    if (row.runs == viewerRun) {
+      addToList(text, size, "--", row.longName, index, index + 1 == count);
+      ++index;
+    }
+}
+
+// "png and html": the formats whose column of the export table is true.
+void listFormatsWith(bool ExportFormatInfo::*column, char* text, std::size_t size) {
+  text[0] = '\0';
+  int count = 0;
+  for (int i = 0; i < exportFormatCount; ++i) count += exportFormats[i].*column ? 1 : 0;
+  int index = 0;
+  for (int i = 0; i < exportFormatCount; ++i)
+    if (exportFormats[i].*column) {
+      addToList(text, size, "", exportFormats[i].name, index, index + 1 == count);
+      ++index;
+    }
+}
 
 bool levelFromText(const char* text, char& episode, char& level) {
   if (std::strlen(text) != 2) return false;
@@ -110,22 +205,244 @@ bool scaleFromText(const char* text, int& scale) {
 }
 
 // A known long option (or its abbreviation) given an argument it does not take sets optopt to its
-// value, as an unknown short option does to its letter.
-bool takesNoArgument(const char* given, int value) {
+// code, as an unknown short option does to its letter.
+bool takesNoArgument(const char* given, int code) {
   const char* equals = std::strchr(given, '=');
   if (std::strncmp(given, "--", 2) != 0 || equals == nullptr || equals == given + 2) return false;
   const auto length = static_cast<std::size_t>(equals - (given + 2));
-  for (const option& known : longOptions)
-    if (known.name != nullptr && known.val == value &&
-        std::strncmp(given + 2, known.name, length) == 0)
-      return true;
+  for (const OptionRow& row : optionTable)
+    if (row.code == code && std::strncmp(given + 2, row.longName, length) == 0) return true;
   return false;
 }
 
-OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
-  std::snprintf(error, size, "levelmap: %s%s%s", what, detail, hint);
-  return OptionsOutcome::usage;
+// "--level or --levels": the long options that begin with the name given before any "=", in
+// alphabetical order; false when fewer than two do, and so the name is not ambiguous.
+bool listCandidates(const char* given, char* text, std::size_t size) {
+  if (std::strncmp(given, "--", 2) != 0) return false;
+  const char* name = given + 2;
+  const std::size_t length = std::strcspn(name, "=");
+  if (length == 0) return false;
+  const char* candidates[optionCount];
+  int count = 0;
+  for (const OptionRow& row : optionTable) {
+    if (std::strncmp(row.longName, name, length) != 0) continue;
+    int at = count++;
+    for (; at > 0 && std::strcmp(candidates[at - 1], row.longName) > 0; --at)
+      candidates[at] = candidates[at - 1];
+    candidates[at] = row.longName;
+  }
+  text[0] = '\0';
+  for (int i = 0; i < count; ++i)
+    addToList(text, size, "--", candidates[i], i, i + 1 == count, " or ");
+  return count >= 2;
 }
+
+// What getopt_long did not take: the option given as it was written.
+OptionsOutcome unknownOption(char** argv, char* error, std::size_t size) {
+  // A long option has been stepped over; a short one may stand inside a group such as -xd.
+  const char* given = argv[optind - 1];
+  if (optopt != 0 && takesNoArgument(given, optopt))
+    return usageError(error, size, "option takes no argument: ", given);
+  char candidates[160];
+  if (optopt == 0 && listCandidates(given, candidates, sizeof candidates)) {
+    char shown[128];
+    std::snprintf(error, size, "levelmap: ambiguous option: %s could be %s%s",
+                  visibleName(given, shown, sizeof shown), candidates, hint);
+    return OptionsOutcome::usage;
+  }
+  char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
+  if (optopt != 0) given = shortName;
+  return usageError(error, size, "unknown option: ", given);
+}
+
+// Takes one option's argument into options.
+OptionsOutcome takeOption(int code, const char* argument, Options& options, char* error,
+                          std::size_t size) {
+  switch (code) {
+    case levelsOption:
+      // Not the root folder, which an empty name would come to.
+      if (*argument == '\0') return usageError(error, size, "the levels folder has no name", "");
+      options.levelsFolder = argument;
+      break;
+    case levelOption:
+      if (!levelFromText(argument, options.episode, options.level))
+        return usageError(error, size, "not a level: ", argument);
+      options.levelGiven = true;
+      break;
+    case mouseOption: options.mouse = true; break;
+    case exportOption: options.exportFile = argument; break;
+    case exportAllOption:
+      if (*argument == '\0') return usageError(error, size, "--export-all needs a folder name", "");
+      options.exportAllFolder = argument;
+      break;
+    case formatOption:
+      options.format = formatNamed(argument);
+      if (options.format == ExportFormat::none) {
+        char names[128];
+        char what[160];
+        listFormats("", names, sizeof names);
+        std::snprintf(what, sizeof what, "unknown format (%s): ", names);
+        return usageError(error, size, what, argument);
+      }
+      break;
+    case paletteOption:
+      if (std::strcmp(argument, "vga") == 0)
+        options.palette = Palette::vga;
+      else if (std::strcmp(argument, "terminal") == 0)
+        options.palette = Palette::terminal;
+      else
+        return usageError(error, size, "unknown palette (vga or terminal): ", argument);
+      break;
+    case fontOption: options.fontFile = argument; break;
+    case scaleOption:
+      if (!scaleFromText(argument, options.scale))
+        return usageError(error, size, "not a scale (1 to 8): ", argument);
+      break;
+    case followOption: options.follow = true; break;
+    case inspectOption: options.inspect = true; break;
+    case compareOption:
+      if (*argument == '\0') return usageError(error, size, "--compare needs a folder name", "");
+      options.compareFolder = argument;
+      break;
+    case diffOption:
+      if (*argument == '\0') return usageError(error, size, "--diff needs a folder name", "");
+      options.diffFolder = argument;
+      break;
+    case helpOption: return OptionsOutcome::help;
+    case versionOption: return OptionsOutcome::version;
+  }
+  return OptionsOutcome::run;
+}
+
+// Reads every option into options and given, in order; the first bad one ends the parse.
+OptionsOutcome parse(int argc, char** argv, Options& options, Given& given, char* error,
+                     std::size_t size) {
+  opterr = 0;  // the messages are ours, one line each
+  optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
+  for (;;) {
+    const int code = getopt_long(argc, argv, shortOptions.data(), longOptions.data(), nullptr);
+    if (code == -1) break;
+    if (code == ':') return usageError(error, size, "option needs an argument: ", argv[optind - 1]);
+    const int row = rowOf(code);
+    if (row < 0) return unknownOption(argv, error, size);
+    given.rows[row] = true;
+    const OptionsOutcome outcome = takeOption(code, optarg, options, error, size);
+    if (outcome != OptionsOutcome::run) return outcome;
+  }
+  if (optind < argc) return usageError(error, size, "unexpected argument: ", argv[optind]);
+  return OptionsOutcome::run;
+}
+
+// Refuses the options that do not go together: each option is for the runs its row names.
+OptionsOutcome combine(const Options& options, const Given& given, char* error, std::size_t size) {
+  if (options.exportFile != nullptr && options.exportAllFolder != nullptr)
+    return usageError(error, size, "-o and --export-all exclude each other", "");
+  if (options.exportAllFolder != nullptr && options.levelGiven)
+    return usageError(error, size, "--export-all writes every level; drop -l", "");
+  const bool exporting = options.exportFile != nullptr || options.exportAllFolder != nullptr;
+  for (int i = 0; i < optionCount; ++i) {
+    const OptionRow& row = optionTable[i];
+    const bool choosesExport = row.code == exportOption || row.code == exportAllOption;
+    if (given.rows[i] && !exporting && row.runs == exportRun && !choosesExport) {
+      char what[64];
+      std::snprintf(what, sizeof what, "--%s needs -o or --export-all", row.longName);
+      return usageError(error, size, what, "");
+    }
+  }
+  const Run run = options.diffFolder != nullptr ? diffRun : exporting ? exportRun : viewerRun;
+  for (int i = 0; i < optionCount; ++i) {
+    if (!given.rows[i] || (optionTable[i].runs & run) != 0) continue;
+    if (run == diffRun)
+      return usageError(error, size,
+                        "--diff starts no viewer and writes no map; drop the other options", "");
+    char what[128];
+    listViewerOnly(what, sizeof what);
+    return usageError(error, size, what, " are for the viewer");
+  }
+  return OptionsOutcome::run;
+}
+
+// Settles the export's format, and refuses the options that the format has no use for.
+OptionsOutcome choose(Options& options, const Given& given, char* error, std::size_t size) {
+  char names[128];
+  char what[160];
+  if (options.exportAllFolder != nullptr && options.format == ExportFormat::none)
+    options.format = ExportFormat::png;
+  if (options.exportFile != nullptr && options.format == ExportFormat::none) {
+    if (std::strcmp(options.exportFile, "-") == 0) {
+      listFormats("", names, sizeof names);
+      std::snprintf(what, sizeof what, "-o - needs --format=%s", names);
+      return usageError(error, size, what, "");
+    }
+    options.format = formatOfName(options.exportFile);
+    if (options.format == ExportFormat::none) {
+      listFormats(".", names, sizeof names);
+      std::snprintf(what, sizeof what, "unknown extension (%s): ", names);
+      return usageError(error, size, what, options.exportFile);
+    }
+  }
+  const ExportFormatInfo* chosen = formatInfo(options.format);
+  if (chosen == nullptr) return OptionsOutcome::run;
+  for (int i = 0; i < optionCount; ++i) {
+    const OptionRow& row = optionTable[i];
+    if (!given.rows[i] || row.formats == nullptr || chosen->*row.formats) continue;
+    listFormatsWith(row.formats, names, sizeof names);
+    std::snprintf(what, sizeof what, "--%s is for %s, not ", row.longName, names);
+    return usageError(error, size, what, chosen->name);
+  }
+  return OptionsOutcome::run;
+}
+
+// One option's lines of --help: its names in a column, its text beside and under it.
+void printOption(std::FILE* out, const OptionRow& row, const char* extensions, const char* names) {
+  char shortPart[8] = "      ";
+  if (row.shortName != '\0') std::snprintf(shortPart, sizeof shortPart, "  -%c, ", row.shortName);
+  char column[64];
+  std::snprintf(column, sizeof column, "%s--%s%s%s", shortPart, row.longName,
+                row.argument != nullptr ? "=" : "", row.argument != nullptr ? row.argument : "");
+  const char* list = row.list == HelpList::extensions    ? extensions
+                     : row.list == HelpList::formatNames ? names
+                                                         : "";
+  char help[512];
+  std::snprintf(help, sizeof help, row.help, list);
+  const char* line = help;
+  for (bool first = true;; first = false) {
+    const char* end = std::strchr(line, '\n');
+    const int length = static_cast<int>(end != nullptr ? end - line : std::strlen(line));
+    if (first)
+      std::fprintf(out, "%-23s  %.*s\n", column, length, line);
+    else
+      std::fprintf(out, "%27s%.*s\n", "", length, line);
+    if (end == nullptr) break;
+    line = end + 1;
+  }
+}
+
+constexpr char usageHead[] =
+    "Usage: levelmap [OPTION]...\n"
+    "View a level map on the terminal, or write the whole map of a level to a file.\n"
+    "\n";
+
+// The formats' names and kinds, one a line.
+constexpr char usageTail[] =
+    "\n"
+    "Formats:\n"
+    "%s"
+    "\n"
+    "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
+    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n"
+    "\n"
+    "Examples:\n"
+    "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
+    "                                   and the value of the cell under the pointer\n"
+    "  levelmap --export-all=site --format=html --scale=2\n"
+    "                                 every level as a page of twice the size, and a gallery of\n"
+    "                                   them in site/index.html\n"
+    "  levelmap -f -l 12              follow worldal2.vt1 while another program edits it\n"
+    "  levelmap --inspect             the raw value and file offset of the cursor's cell\n"
+    "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
+    "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n"
+    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n";
 
 }  // namespace
 
@@ -134,6 +451,8 @@ void printUsage(std::FILE* out) {
   char extensions[128];
   listFormats("", names, sizeof names);
   listFormats(".", extensions, sizeof extensions);
+  std::fputs(usageHead, out);
+  for (const OptionRow& row : optionTable) printOption(out, row, extensions, names);
   char formats[1024] = "";
   std::size_t used = 0;
   for (int i = 0; i < exportFormatCount && used < sizeof formats; ++i) {
@@ -142,116 +461,16 @@ void printUsage(std::FILE* out) {
     if (length < 0) break;
     used += static_cast<std::size_t>(length);
   }
-  std::fprintf(out, usageFormat, extensions, names, formats);
+  std::fprintf(out, usageTail, formats);
 }
 
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize) {
-  options = {".",     '1', '1', false, nullptr, nullptr, ExportFormat::none, Palette::terminal,
-             nullptr, 1};
+  options = Options{};
   error[0] = '\0';
-  bool formatGiven = false;
-  bool scaleGiven = false;
-  char names[128];
-  opterr = 0;  // the messages are ours, one line each
-  optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
-  for (;;) {
-    const int choice = getopt_long(argc, argv, ":d:l:fmo:", longOptions, nullptr);
-    if (choice == -1) break;
-    switch (choice) {
-      case 'd':
-        // Not the root folder, which an empty name would come to.
-        if (*optarg == '\0')
-          return usageError(error, errorSize, "the levels folder has no name", "");
-        options.levelsFolder = optarg;
-        break;
-      case 'l':
-        if (!levelFromText(optarg, options.episode, options.level))
-          return usageError(error, errorSize, "not a level: ", optarg);
-        options.levelGiven = true;
-        break;
-      case 'm': options.mouse = true; break;
-      case 'o': options.exportFile = optarg; break;
-      case exportAllOption:
-        if (*optarg == '\0')
-          return usageError(error, errorSize, "--export-all needs a folder name", "");
-        options.exportAllFolder = optarg;
-        break;
-      case formatOption:
-        options.format = formatNamed(optarg);
-        if (options.format == ExportFormat::none) {
-          char what[160];
-          listFormats("", names, sizeof names);
-          std::snprintf(what, sizeof what, "unknown format (%s): ", names);
-          return usageError(error, errorSize, what, optarg);
-        }
-        formatGiven = true;
-        break;
-      case paletteOption:
-        if (std::strcmp(optarg, "vga") == 0)
-          options.palette = Palette::vga;
-        else if (std::strcmp(optarg, "terminal") == 0)
-          options.palette = Palette::terminal;
-        else
-          return usageError(error, errorSize, "unknown palette (vga or terminal): ", optarg);
-        break;
-      case fontOption: options.fontFile = optarg; break;
-      case scaleOption:
-        if (!scaleFromText(optarg, options.scale))
-          return usageError(error, errorSize, "not a scale (1 to 8): ", optarg);
-        scaleGiven = true;
-        break;
-      case 'f': options.follow = true; break;
-      case inspectOption: options.inspect = true; break;
-      case compareOption: options.compareFolder = optarg; break;
-      case diffOption: options.diffFolder = optarg; break;
-      case helpOption: return OptionsOutcome::help;
-      case versionOption: return OptionsOutcome::version;
-      case ':': return usageError(error, errorSize, "option needs an argument: ", argv[optind - 1]);
-      default: {
-        // A long option has been stepped over; a short one may stand inside a group such as -xd.
-        const char* given = argv[optind - 1];
-        if (optopt != 0 && takesNoArgument(given, optopt))
-          return usageError(error, errorSize, "option takes no argument: ", given);
-        char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
-        if (optopt != 0) given = shortName;
-        return usageError(error, errorSize, "unknown option: ", given);
-      }
-    }
-  }
-  if (optind < argc) return usageError(error, errorSize, "unexpected argument: ", argv[optind]);
-  if (options.exportFile != nullptr && options.exportAllFolder != nullptr)
-    return usageError(error, errorSize, "-o and --export-all exclude each other", "");
-  if (options.exportAllFolder != nullptr && options.levelGiven)
-    return usageError(error, errorSize, "--export-all writes every level; drop -l", "");
-  if (formatGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
-    return usageError(error, errorSize, "--format needs -o or --export-all", "");
-  if (scaleGiven && options.exportFile == nullptr && options.exportAllFolder == nullptr)
-    return usageError(error, errorSize, "--scale needs -o or --export-all", "");
-  const bool exporting = options.exportFile != nullptr || options.exportAllFolder != nullptr;
-  const bool viewerExtras = options.follow || options.inspect || options.compareFolder != nullptr;
-  if (options.diffFolder != nullptr && (exporting || viewerExtras))
-    return usageError(error, errorSize,
-                      "--diff starts no viewer and writes no map; drop the other options", "");
-  if (exporting && viewerExtras)
-    return usageError(error, errorSize, "--follow, --inspect and --compare are for the viewer", "");
-  if (options.exportAllFolder != nullptr && !formatGiven) options.format = ExportFormat::png;
-  if (options.exportFile != nullptr && !formatGiven) {
-    char what[160];
-    if (std::strcmp(options.exportFile, "-") == 0) {
-      listFormats("", names, sizeof names);
-      std::snprintf(what, sizeof what, "-o - needs --format=%s", names);
-      return usageError(error, errorSize, what, "");
-    }
-    options.format = formatOfName(options.exportFile);
-    if (options.format == ExportFormat::none) {
-      listFormats(".", names, sizeof names);
-      std::snprintf(what, sizeof what, "unknown extension (%s): ", names);
-      return usageError(error, errorSize, what, options.exportFile);
-    }
-  }
-  const ExportFormatInfo* chosen = formatInfo(options.format);
-  if (scaleGiven && chosen != nullptr && !chosen->scaled)
-    return usageError(error, errorSize, "--scale is for png and html, not ", chosen->name);
-  return OptionsOutcome::run;
+  Given given;
+  OptionsOutcome outcome = parse(argc, argv, options, given, error, errorSize);
+  if (outcome == OptionsOutcome::run) outcome = combine(options, given, error, errorSize);
+  if (outcome == OptionsOutcome::run) outcome = choose(options, given, error, errorSize);
+  return outcome;
 }

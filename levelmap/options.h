@@ -10,24 +10,24 @@ enum class Palette { terminal, vga };
 
 enum class OptionsOutcome {
   run,   // start the viewer, or export
-  help,  // usage on standard output, status 0
+  help,  // usage on standard output, exitSuccess
   version,
-  usage,  // a one-line hint is in the error text, status 2
+  usage,  // a one-line hint is in the error text, exitUsage
 };
 
 struct Options {
-  const char* levelsFolder;  // "." by default
-  char episode;              // '1' to '3'
-  char level;                // '1' to '9', 'A' to 'C'
-  bool levelGiven;
-  const char* exportFile;  // -o: nullptr when not exporting one level; "-" is standard output
-  const char* exportAllFolder;
-  ExportFormat format;  // none: from the output file's extension
-  Palette palette;
-  const char* fontFile;  // nullptr: the default font
-  int scale;             // --scale, 1 to 8: pixels per side of a picture pixel (png and html)
-  bool follow = false;   // -f: load the shown level again when its file changes
-  bool inspect = false;  // row 24 shows the cursor's cell in raw form
+  const char* levelsFolder = ".";
+  char episode = '1';  // '1' to '3'
+  char level = '1';    // '1' to '9', 'A' to 'C'
+  bool levelGiven = false;
+  const char* exportFile = nullptr;  // -o: nullptr when not exporting one level; "-" is stdout
+  const char* exportAllFolder = nullptr;
+  ExportFormat format = ExportFormat::none;  // none: from the output file's extension
+  Palette palette = Palette::terminal;
+  const char* fontFile = nullptr;  // nullptr: the default font
+  int scale = 1;                   // --scale, 1 to maxScale: pixels per side of a picture pixel
+  bool follow = false;             // -f: load the shown level again when its file changes
+  bool inspect = false;            // row 24 shows the cursor's cell in raw form
   const char* compareFolder = nullptr;  // mark the cells that differ from the level there
   const char* diffFolder = nullptr;     // list the cells that differ from DIR, no viewer
   bool mouse = false;                   // -m: clicks and the wheel in the viewer
@@ -37,5 +37,5 @@ struct Options {
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize);
 
-// The --help text, its list of formats from the export's table.
+// The --help text: the option list from the option table, the formats from the export's table.
 void printUsage(std::FILE* out);

@@ -8,14 +8,12 @@
 #include <climits>
 #include <cstring>
 
+#include "exit_status.h"
 #include "html_export.h"
 #include "map_writers.h"
 #include "platform.h"
 
 namespace {
-
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 PcFont font;
 PcFont defaultFont;

@@ -54,6 +54,10 @@ done <<'TABLE'
 0|-m, --mouse|||--help
 0|^levelmap [0-9]+\.[0-9]+\.[0-9]+$|||--version
 0|^levelmap [0-9]|||-l 12 --version
+0|^Copyright \(c\) [0-9]{4} |||--version
+0|^License MIT: see the file LICENSE|||-V
+0|^Usage: levelmap \[OPTION\]|||-h
+0|^  -h, --help  |||-h
 # Usage errors: a one-line hint, status 2.
 2||^levelmap: unknown option: --frobnicate; try 'levelmap --help'$||--frobnicate
 2||^levelmap: unknown option: -x; try||-x
@@ -62,6 +66,8 @@ done <<'TABLE'
 2||^levelmap: option takes no argument: --mouse=yes; try||--mouse=yes
 2||^levelmap: option takes no argument: --help=me; try||--help=me
 2||^levelmap: option takes no argument: --mou=1; try||--mou=1
+2||^levelmap: ambiguous option: --lev=2A could be --level or --levels; try 'levelmap --help'$||--lev=2A
+2||^levelmap: ambiguous option: --ex could be --export or --export-all; try||--ex map.png
 2||^levelmap: unexpected argument: extra; try||extra
 2||^levelmap: unexpected argument: extra; try||-l 12 extra -o map.png
 2||^levelmap: option needs an argument: --level; try||--level
@@ -71,6 +77,8 @@ done <<'TABLE'
 2||^levelmap: not a level: 10; try||-l 10
 2||^levelmap: not a level: 11x; try||-l 11x
 2||^levelmap: not a level: ; try||--level=
+2||^levelmap: not a level: 1\^J\^\[\[2J; try||-l $'1\n\e[2J'
+2||^levelmap: unexpected argument: a\^Mb\^H; try||$'a\rb\b'
 2||^levelmap: the levels folder has no name; try||-d ""
 2||^levelmap: the levels folder has no name; try||--levels= -o x.txt
 2||^levelmap: --export-all needs a folder name; try||--export-all=
@@ -99,6 +107,11 @@ done <<'TABLE'
 2||--follow, --inspect and --compare are for the viewer||--inspect --export-all=out
 2||--follow, --inspect and --compare are for the viewer||--compare=../other -o map.txt
 2||^levelmap: --diff starts no viewer and writes no map; drop the other options; try||--diff=../other --inspect
+2||--diff starts no viewer and writes no map; drop the other options||--diff=../other -m
+2||--diff starts no viewer and writes no map; drop the other options||--palette=vga --diff=../other
+# An empty folder name is refused: it would be the root folder.
+2||^levelmap: --compare needs a folder name; try||--compare=
+2||^levelmap: --diff needs a folder name; try||--diff= -l 12
 # Exports.
 0|||map.png|-o map.png
 0|||map.txt|-l 1a -o map.txt
