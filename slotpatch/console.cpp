@@ -53,15 +53,21 @@ void nextRow() {
 }
 
 void emitLineEnd() {
-  emit("\r\n", 2);
+  if (console.script)
+    emit("\n", 1);
+  else
+    emit("\r\n", 2);
   nextRow();
   console.writtenSize = 0;
 }
 
+// In a script the terminal, in its own modes, has shown the ^C itself.
 [[noreturn]] void userBreak() {
   if (console.haveModes) tcflush(console.inFd, TCIFLUSH);
-  emit("^C", 2);
-  emitLineEnd();
+  if (!console.script) {
+    emit("^C", 2);
+    emitLineEnd();
+  }
   flushOut();
   setModes(Modes::original);
   std::exit(255);
@@ -81,25 +87,25 @@ void emitLineEnd() {
   std::exit(noInputStatus);
 }
 
+// One code page 437 character in the terminal's encoding; '?' where it has none.
+int convertCp437(char byte, char (&converted)[8]) {
+  converted[0] = byte;
+  if (static_cast<unsigned char>(byte) < 0x80) return 1;
+  char* inPtr = &byte;
+  char* outPtr = converted;
+  std::size_t inLeft = 1;
+  std::size_t outLeft = sizeof converted;
+  if (console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
+      iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1))
+    return static_cast<int>(outPtr - converted);
+  converted[0] = '?';
+  return 1;
+}
+
 void emitCp437(const char* text, int size) {
   for (int at = 0; at < size; ++at) {
-    char converted[8] = {text[at]};
-    int convertedSize = 1;
-    if (static_cast<unsigned char>(text[at]) >= 0x80) {
-      char in = text[at];
-      char* inPtr = &in;
-      char* outPtr = converted;
-      std::size_t inLeft = 1;
-      std::size_t outLeft = sizeof converted;
-      bool ok = console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
-                iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) !=
-                    static_cast<std::size_t>(-1);
-      if (ok) {
-        convertedSize = static_cast<int>(outPtr - converted);
-      } else {
-        converted[0] = '?';
-      }
-    }
+    char converted[8];
+    int convertedSize = convertCp437(text[at], converted);
     if (echoPlaceText(console.geometry, 1)) console.rowTextSize = 0;
     emit(converted, convertedSize);
     if (console.rowTextSize + convertedSize <= static_cast<int>(sizeof console.rowText)) {
@@ -228,6 +234,14 @@ void findTerminfo() {
   console.clearToEndSeq = capability("ed");
 }
 
+// The locale's encoding, for the code page 437 texts.
+void openEncoding() {
+  std::setlocale(LC_CTYPE, "");
+  char encoding[64];
+  std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
+  console.fromCp437 = iconv_open(encoding, "CP437");
+}
+
 }  // namespace
 
 Console console;  // set up by consoleOpen, which runs first
@@ -274,7 +288,6 @@ namespace platform {
 // Everything that can fail or crash (the terminal's description, the encoding) is looked up
 // before any mode changes, so that such a failure leaves the terminal as it was.
 void consoleOpen() {
-  std::setlocale(LC_CTYPE, "");
   int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   console.inFd = tty >= 0 ? tty : STDIN_FILENO;
   console.outFd = tty >= 0 ? tty : STDOUT_FILENO;
@@ -289,12 +302,40 @@ void consoleOpen() {
   findTerminfo();
   echoStart(console.geometry, defaultRows, defaultCols);
   findSize();
-  char encoding[64];
-  std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
-  console.fromCp437 = iconv_open(encoding, "CP437");
+  openEncoding();
   installSignalHandlers();
   std::atexit(restoreTerminal);
   setModes(Modes::quiet);
+}
+
+void scriptOpen() {
+  console.inFd = STDIN_FILENO;
+  console.outFd = STDOUT_FILENO;
+  console.script = true;
+  echoStart(console.geometry, defaultRows, defaultCols);
+  openEncoding();
+  installSignalHandlers();
+}
+
+void writeError(const char* text) {
+  actOnBreak();
+  flushOut();
+  writeAll(STDERR_FILENO, text, std::strlen(text));
+}
+
+void writeMessage(const char* text) {
+  char line[1024] = "slotpatch: ";
+  std::size_t size = std::strlen(line);
+  for (const char* at = text; *at != '\0'; ++at) {
+    char converted[8];
+    auto convertedSize = static_cast<std::size_t>(convertCp437(*at, converted));
+    if (size + convertedSize + 2 > sizeof line) break;
+    std::memcpy(line + size, converted, convertedSize);
+    size += convertedSize;
+  }
+  line[size++] = '\n';
+  line[size] = '\0';
+  writeError(line);
 }
 
 void consoleClear() {
