@@ -69,7 +69,10 @@ int matchName(const char* name, char (&path)[pathSize], struct stat& status) {
   }
   closedir(dir);
   if (match[0] == '\0') return ENOENT;
-  std::snprintf(path, sizeof path, "%s/%s", folder, match);
+  if (base == name)
+    std::snprintf(path, sizeof path, "%s", match);
+  else
+    std::snprintf(path, sizeof path, "%s/%s", folder, match);
   return 0;
 }
 
