@@ -13,9 +13,11 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform.h"
 #include "read_loop.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int escapeWaitMs = 100;  // a key's sequence arrives at once; a lone Esc is the Esc key
 constexpr int defaultRows = 25;    // when the terminal does not tell its size
 constexpr int defaultCols = 80;
+constexpr int scriptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void emit(const char* bytes, int size) {
   for (int i = 0; i < size; ++i) {
@@ -61,13 +64,18 @@ void emitLineEnd() {
   console.writtenSize = 0;
 }
 
-// In a script the terminal, in its own modes, has shown the ^C itself.
+// In a script the terminal, in its own modes, has shown the ^C itself, and the program ends by
+// SIGINT: a shell stops its script only for a program that the signal ended.
 [[noreturn]] void userBreak() {
-  if (console.haveModes) tcflush(console.inFd, TCIFLUSH);
-  if (!console.script) {
-    emit("^C", 2);
-    emitLineEnd();
+  if (console.script) {
+    flushOut();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    std::exit(255);
   }
+  if (console.haveModes) tcflush(console.inFd, TCIFLUSH);
+  emit("^C", 2);
+  emitLineEnd();
   flushOut();
   setModes(Modes::original);
   std::exit(255);
@@ -314,7 +322,15 @@ void scriptOpen() {
   console.script = true;
   echoStart(console.geometry, defaultRows, defaultCols);
   openEncoding();
+  // A signal ignored when the script started (nohup, a background job) stays ignored.
+  bool ignored[std::size(scriptSignals)];
+  for (std::size_t i = 0; i < std::size(scriptSignals); ++i) {
+    struct sigaction action {};
+    ignored[i] = sigaction(scriptSignals[i], nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+  }
   installSignalHandlers();
+  for (std::size_t i = 0; i < std::size(scriptSignals); ++i)
+    if (ignored[i]) std::signal(scriptSignals[i], SIG_IGN);
 }
 
 void writeError(const char* text) {

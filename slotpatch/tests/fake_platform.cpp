@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -38,8 +39,10 @@ int run(const RunChoices& choices) {
 
 namespace {
 
+// A script's run ends by SIGINT, as a shell sees it.
 [[noreturn]] void userBreak() {
-  if (!state.script) state.screen += "^C\r\n";
+  if (state.script) throw Exit{128 + SIGINT};
+  state.screen += "^C\r\n";
   throw Exit{255};
 }
 

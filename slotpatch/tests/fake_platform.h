@@ -30,7 +30,7 @@ struct State {
   LineEditor editor;
   std::string screen;  // what the screen shows since the last clear, line ends as "\r\n"
   int clears;
-  bool script;         // opened for a slot from the command line: no ^C on a break
+  bool script;         // opened for a slot from the command line: a break as SIGINT, no ^C
   std::string report;  // standard output
   std::string errors;  // standard error
   std::vector<int> pauses;

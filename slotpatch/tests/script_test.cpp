@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -101,11 +102,12 @@ TEST_F(Script, RuntimeErrorIsReportedAsAtThePrompt) {
   EXPECT_EQ(fake::state.files.count("saved1.ck1~"), 0u);  // nothing was to be written
 }
 
-// Ctrl-C reaches a script's run only through the terminal, which shows the ^C itself.
+// Ctrl-C reaches a script's run only through the terminal, which shows the ^C itself; the run
+// ends as SIGINT ends a program, so that the calling script stops too.
 TEST_F(Script, BreakActsAtTheClosingTextAndWritesNothing) {
   fake::state.files["saved1.ck1"] = bytes(92);
   fake::state.breakRequested = true;
-  EXPECT_EQ(fake::run(RunChoices{"1", false}), 255);
+  EXPECT_EQ(fake::run(RunChoices{"1", false}), 128 + SIGINT);
   EXPECT_EQ(fake::state.files["saved1.ck1"], patched(bytes(92)));
   EXPECT_EQ(fake::state.screen, "");
 }
