@@ -244,7 +244,6 @@ void findTerminfo() {
 
 // The locale's encoding, for the code page 437 texts.
 void openEncoding() {
-  std::setlocale(LC_CTYPE, "");
   char encoding[64];
   std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
   console.fromCp437 = iconv_open(encoding, "CP437");
@@ -296,6 +295,7 @@ namespace platform {
 // Everything that can fail or crash (the terminal's description, the encoding) is looked up
 // before any mode changes, so that such a failure leaves the terminal as it was.
 void consoleOpen() {
+  std::setlocale(LC_CTYPE, "");
   int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   console.inFd = tty >= 0 ? tty : STDIN_FILENO;
   console.outFd = tty >= 0 ? tty : STDOUT_FILENO;
@@ -317,6 +317,7 @@ void consoleOpen() {
 }
 
 void scriptOpen() {
+  std::setlocale(LC_CTYPE, "");
   console.inFd = STDIN_FILENO;
   console.outFd = STDOUT_FILENO;
   console.script = true;
