@@ -1,5 +1,5 @@
 // The real file steps in a temporary folder: name matching, what is a save file, read-only files,
-// the backup, the safe write-back, the standard descriptors.
+// the backup, the safe write-back, the standard descriptors, the signals of a script's run.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -361,6 +361,57 @@ TEST_F(PosixFiles, CaseMatchFoldsAsciiWhateverTheLocale) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the Turkish locale could not be set";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A script's run (a slot on the command line), in a child whose signals are its own, standard
+// output on a pipe: a user break ends it as SIGINT does, at the next text and without writing it.
+TEST(ScriptSignals, ABreakEndsTheRunBySigintAtTheNextText) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    platform::scriptOpen();
+    raise(SIGINT);
+    platform::consoleWrite("So fertig");
+    platform::consoleEndLine();
+    platform::exitProgram(0);
+  }
+  close(output[1]);
+  char text[64];
+  ssize_t got = read(output[0], text, sizeof text);
+  close(output[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(got, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+// nohup and a shell's background jobs ignore signals that the run must then leave alone; the
+// others get their handlers.
+TEST(ScriptSignals, ThoseIgnoredAtTheStartStayIgnored) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int ignoredSignal : signals) {
+    SCOPED_TRACE(ignoredSignal);
+    pid_t child = fork();
+    if (child == 0) {
+      std::signal(ignoredSignal, SIG_IGN);
+      platform::scriptOpen();
+      for (int signal : signals) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        bool ignored = action.sa_handler == SIG_IGN;
+        bool handled = action.sa_handler != SIG_DFL && !ignored;
+        if (signal == ignoredSignal ? !ignored : !handled) _exit(signal);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the signal whose handling is wrong";
+  }
 }
 
 struct ClosedCase {
