@@ -13,9 +13,11 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform.h"
 #include "read_loop.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int escapeWaitMs = 100;  // a key's sequence arrives at once; a lone Esc is the Esc key
 constexpr int defaultRows = 25;    // when the terminal does not tell its size
 constexpr int defaultCols = 80;
+constexpr int scriptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void emit(const char* bytes, int size) {
   for (int i = 0; i < size; ++i) {
@@ -53,12 +56,23 @@ void nextRow() {
 }
 
 void emitLineEnd() {
-  emit("\r\n", 2);
+  if (console.script)
+    emit("\n", 1);
+  else
+    emit("\r\n", 2);
   nextRow();
   console.writtenSize = 0;
 }
 
+// In a script the terminal, in its own modes, has shown the ^C itself, and the program ends by
+// SIGINT: a shell stops its script only for a program that the signal ended.
 [[noreturn]] void userBreak() {
+  if (console.script) {
+    flushOut();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    std::exit(255);
+  }
   if (console.haveModes) tcflush(console.inFd, TCIFLUSH);
   emit("^C", 2);
   emitLineEnd();
@@ -81,25 +95,25 @@ void emitLineEnd() {
   std::exit(noInputStatus);
 }
 
+// One code page 437 character in the terminal's encoding; '?' where it has none.
+int convertCp437(char byte, char (&converted)[8]) {
+  converted[0] = byte;
+  if (static_cast<unsigned char>(byte) < 0x80) return 1;
+  char* inPtr = &byte;
+  char* outPtr = converted;
+  std::size_t inLeft = 1;
+  std::size_t outLeft = sizeof converted;
+  if (console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
+      iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1))
+    return static_cast<int>(outPtr - converted);
+  converted[0] = '?';
+  return 1;
+}
+
 void emitCp437(const char* text, int size) {
   for (int at = 0; at < size; ++at) {
-    char converted[8] = {text[at]};
-    int convertedSize = 1;
-    if (static_cast<unsigned char>(text[at]) >= 0x80) {
-      char in = text[at];
-      char* inPtr = &in;
-      char* outPtr = converted;
-      std::size_t inLeft = 1;
-      std::size_t outLeft = sizeof converted;
-      bool ok = console.fromCp437 != reinterpret_cast<iconv_t>(-1) &&
-                iconv(console.fromCp437, &inPtr, &inLeft, &outPtr, &outLeft) !=
-                    static_cast<std::size_t>(-1);
-      if (ok) {
-        convertedSize = static_cast<int>(outPtr - converted);
-      } else {
-        converted[0] = '?';
-      }
-    }
+    char converted[8];
+    int convertedSize = convertCp437(text[at], converted);
     if (echoPlaceText(console.geometry, 1)) console.rowTextSize = 0;
     emit(converted, convertedSize);
     if (console.rowTextSize + convertedSize <= static_cast<int>(sizeof console.rowText)) {
@@ -228,6 +242,13 @@ void findTerminfo() {
   console.clearToEndSeq = capability("ed");
 }
 
+// The locale's encoding, for the code page 437 texts.
+void openEncoding() {
+  char encoding[64];
+  std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
+  console.fromCp437 = iconv_open(encoding, "CP437");
+}
+
 }  // namespace
 
 Console console;  // set up by consoleOpen, which runs first
@@ -289,12 +310,49 @@ void consoleOpen() {
   findTerminfo();
   echoStart(console.geometry, defaultRows, defaultCols);
   findSize();
-  char encoding[64];
-  std::snprintf(encoding, sizeof encoding, "%s//TRANSLIT", nl_langinfo(CODESET));
-  console.fromCp437 = iconv_open(encoding, "CP437");
+  openEncoding();
   installSignalHandlers();
   std::atexit(restoreTerminal);
   setModes(Modes::quiet);
+}
+
+void scriptOpen() {
+  std::setlocale(LC_CTYPE, "");
+  console.inFd = STDIN_FILENO;
+  console.outFd = STDOUT_FILENO;
+  console.script = true;
+  echoStart(console.geometry, defaultRows, defaultCols);
+  openEncoding();
+  // A signal ignored when the script started (nohup, a background job) stays ignored.
+  bool ignored[std::size(scriptSignals)];
+  for (std::size_t i = 0; i < std::size(scriptSignals); ++i) {
+    struct sigaction action {};
+    ignored[i] = sigaction(scriptSignals[i], nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+  }
+  installSignalHandlers();
+  for (std::size_t i = 0; i < std::size(scriptSignals); ++i)
+    if (ignored[i]) std::signal(scriptSignals[i], SIG_IGN);
+}
+
+void writeError(const char* text) {
+  actOnBreak();
+  flushOut();
+  writeAll(STDERR_FILENO, text, std::strlen(text));
+}
+
+void writeMessage(const char* text) {
+  char line[1024] = "slotpatch: ";
+  std::size_t size = std::strlen(line);
+  for (const char* at = text; *at != '\0'; ++at) {
+    char converted[8];
+    auto convertedSize = static_cast<std::size_t>(convertCp437(*at, converted));
+    if (size + convertedSize + 2 > sizeof line) break;
+    std::memcpy(line + size, converted, convertedSize);
+    size += convertedSize;
+  }
+  line[size++] = '\n';
+  line[size] = '\0';
+  writeError(line);
 }
 
 void consoleClear() {

@@ -16,6 +16,7 @@ enum class Modes : int { original, quiet, raw };
 struct Console {
   int inFd, outFd;
   bool haveModes;        // the input is a terminal whose modes we change
+  bool script;           // plain lines on standard output (platform::scriptOpen)
   termios original;      // restored on every way out and before a stop
   termios quiet;         // the original without echo: keys typed meanwhile stay pending
   termios raw;           // for the line input: bytes one by one, Ctrl-C as a byte

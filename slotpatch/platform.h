@@ -18,6 +18,10 @@ void consoleOpen();
 void consoleClear();
 void consoleWrite(const char* text);  // code page 437 text, no line end
 void consoleEndLine();
+// For a slot given on the command line, in place of consoleOpen: the console's texts go to standard
+// output as plain lines in the locale's encoding, clearing does nothing, the terminal's modes stay
+// as they are, and a user break ends the program as on the console but writes nothing.
+void scriptOpen();
 // Reads one edited line with echo; gives its bytes as typed, NUL-terminated. Without a line it
 // ends the program: Ctrl-C, a hang-up, an input that ends at once (see read_loop.h).
 int consoleReadLine(char* line, int capacity);
@@ -27,6 +31,10 @@ void pause(int milliseconds);
 
 // Standard output, for the run-time error report only.
 void writeReport(const char* text);
+// Standard error: the bytes as they are, and a code page 437 message as one line behind the
+// program's name, in the locale's encoding.
+void writeError(const char* text);
+void writeMessage(const char* text);
 
 [[noreturn]] void exitProgram(int status);
 
@@ -40,5 +48,9 @@ int fileReadByte(unsigned char& byte);
 int fileClose();
 int fileOpenForWriting(const char* name);  // at the first byte; keeps what lies behind
 int fileWriteByte(unsigned char byte);
+// Keeps the whole of the save file opened by fileOpenExisting, as it is now, beside it under its
+// name on disk with "~" behind: a new file of the save file's mode, renamed into place once
+// complete. Gives the backup's name, also when it could not be written.
+int fileBackUp(char* backupName, int capacity);
 
 }  // namespace platform

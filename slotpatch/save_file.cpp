@@ -1,4 +1,5 @@
-// The save file on disk: the name matched as DOS would, the reads and the safe write-back.
+// The save file on disk: the name matched as DOS would, the reads, the backup and the safe
+// write-back.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,43 +7,54 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "ascii_case.h"
 #include "platform.h"
 
 namespace {
 
+constexpr std::size_t pathSize = PATH_MAX + NAME_MAX + 2;
+
 struct SaveFile {
   int fd;
   bool writing;
+  char path[pathSize];  // the name as found on disk
   unsigned char buffer[512];
   int buffered;
   off_t offset;  // where buffer[0] goes
 };
 
-SaveFile saveFile{-1, false, {}, 0, 0};
+SaveFile saveFile{-1, false, {}, {}, 0, 0};
 
-// As on DOS, a name not found as typed is matched ignoring case in its folder; of several
-// such names the first in byte order is taken, so the choice does not depend on the folder. Only
-// regular files are candidates: a folder or a pipe of a matching name hides no save file. Gives 0
-// with the name to open and what it names, or an errno value.
-int matchName(const char* name, char (&path)[PATH_MAX + NAME_MAX + 2], struct stat& status) {
-  if (stat(name, &status) == 0) {
-    std::snprintf(path, sizeof path, "%s", name);
-    return 0;
-  }
-  if (errno != ENOENT) return errno;
-  char folder[PATH_MAX];
+// Gives the name's last part, and its folder in folder.
+const char* folderOf(const char* name, char (&folder)[PATH_MAX]) {
   const char* slash = std::strrchr(name, '/');
-  const char* base = slash == nullptr ? name : slash + 1;
   if (slash == nullptr)
     std::snprintf(folder, sizeof folder, ".");
   else if (slash == name)
     std::snprintf(folder, sizeof folder, "/");
   else
     std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name), name);
+  return slash == nullptr ? name : slash + 1;
+}
+
+// As on DOS, a name not found as typed is matched ignoring case in its folder; of several
+// such names the first in byte order is taken, so the choice does not depend on the folder. Only
+// regular files are candidates: a folder or a pipe of a matching name hides no save file. Gives 0
+// with the name to open and what it names, or an errno value.
+int matchName(const char* name, char (&path)[pathSize], struct stat& status) {
+  if (stat(name, &status) == 0) {
+    std::snprintf(path, sizeof path, "%s", name);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  char folder[PATH_MAX];
+  const char* base = folderOf(name, folder);
   DIR* dir = opendir(folder);
   if (dir == nullptr) return ENOENT;
   char match[NAME_MAX + 1] = "";
@@ -57,7 +69,10 @@ int matchName(const char* name, char (&path)[PATH_MAX + NAME_MAX + 2], struct st
   }
   closedir(dir);
   if (match[0] == '\0') return ENOENT;
-  std::snprintf(path, sizeof path, "%s/%s", folder, match);
+  if (base == name)
+    std::snprintf(path, sizeof path, "%s", match);
+  else
+    std::snprintf(path, sizeof path, "%s/%s", folder, match);
   return 0;
 }
 
@@ -74,11 +89,12 @@ int refusal(const struct stat& status) {
 // (O_NONBLOCK keeps that open from blocking, and a regular file ignores it).
 int openSaveFile(const char* name, bool forWriting) {
   int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
-  char path[PATH_MAX + NAME_MAX + 2];
+  char path[pathSize];
   struct stat status {};
   int fd = -1;
   int code = matchName(name, path, status);
   if (code == ENOENT && forWriting) {
+    std::snprintf(path, sizeof path, "%s", name);
     fd = ::open(name, flags | O_CREAT, 0666);
   } else if (code != 0) {
     return code;
@@ -95,6 +111,7 @@ int openSaveFile(const char* name, bool forWriting) {
   }
   saveFile.fd = fd;
   saveFile.writing = forWriting;
+  std::memcpy(saveFile.path, path, sizeof path);
   saveFile.buffered = 0;
   saveFile.offset = 0;
   return 0;
@@ -137,9 +154,72 @@ int flushWrites() {
   return 0;
 }
 
+// The whole open save file into the descriptor to, from its first byte to its end.
+int copySaveFile(int to) {
+  unsigned char block[4096];
+  for (off_t at = 0;;) {
+    ssize_t got = readAt(block, sizeof block, at);
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = ::write(to, block + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return errno;
+      if (put == 0) return ENOSPC;
+      done += put;
+    }
+    at += got;
+  }
+}
+
+// So that the backup's name is on disk before the save file changes; a folder that cannot be
+// synced (some file systems) still holds the name.
+void syncFolderOf(const char* name) {
+  char folder[PATH_MAX];
+  folderOf(name, folder);
+  int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 namespace platform {
+
+// The signals that end the program are held back meanwhile, so that none leaves the temporary
+// file behind; only SIGKILL can.
+int fileBackUp(char* backupName, int capacity) {
+  char backup[pathSize + 1];
+  char temporary[pathSize + 8];
+  std::snprintf(backup, sizeof backup, "%s~", saveFile.path);
+  std::snprintf(backupName, static_cast<std::size_t>(capacity), "%s", backup);
+  std::snprintf(temporary, sizeof temporary, "%sXXXXXX", backup);
+  struct stat status {};
+  if (fstat(saveFile.fd, &status) != 0) return errno;
+  sigset_t ending;
+  sigset_t previous;
+  sigemptyset(&ending);
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &previous);
+  int code = 0;
+  int fd = mkostemp(temporary, O_CLOEXEC);
+  if (fd < 0) {
+    code = errno;
+  } else {
+    code = copySaveFile(fd);
+    if (code == 0 && fchmod(fd, status.st_mode & 07777) != 0) code = errno;
+    if (code == 0 && fsync(fd) != 0 && errno != EINVAL) code = errno;
+    if (::close(fd) != 0 && code == 0 && errno != EINTR) code = errno;
+    if (code == 0 && std::rename(temporary, backup) != 0) code = errno;
+    if (code != 0)
+      unlink(temporary);
+    else
+      syncFolderOf(backup);
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return code;
+}
 
 int fileOpenExisting(const char* name) {
   return openSaveFile(name, false);

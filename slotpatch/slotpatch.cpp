@@ -1,5 +1,5 @@
-// The run: prompt, slot number, read the save record, set two bytes to 255, write it back, closing
-// text.
+// The run: prompt (or the slot from the command line), read the save record, keep a backup when
+// asked, set two bytes to 255, write it back, closing text.
 #include "slotpatch.h"
 
 #include <cerrno>
@@ -77,10 +77,32 @@ int notPresentEnd() {
   return 0;
 }
 
-int readSaveRecord() {
+// A script reads the message on its standard error, and only the exit status tells the end.
+int noSuchSlotEnd() {
+  platform::writeMessage(notPresentText);
+  return noSuchSlotStatus;
+}
+
+// From the open save file, so that the backup holds what was read, whatever the name meanwhile
+// names.
+int backUpSaveFile() {
+  char backupName[512];
+  int code = platform::fileBackUp(backupName, static_cast<int>(sizeof backupName));
+  if (code == 0) return 0;
+  char message[sizeof backupName + 128];
+  std::snprintf(message, sizeof message, "slotpatch: cannot keep the save file as '%s': %s\n",
+                backupName, std::strerror(code));
+  platform::writeError(message);
+  return backupFailedStatus;
+}
+
+int readSaveRecord(bool backup) {
   for (patcher.position = 1; patcher.position <= saveRecordSize; ++patcher.position) {
     int code = platform::fileReadByte(patcher.saveRecord.bytes[patcher.position - 1]);
     if (code != 0) return runtimeError(FileStep::readByte, code);
+  }
+  if (backup) {
+    if (int status = backUpSaveFile(); status != 0) return status;
   }
   int code = platform::fileClose();
   return code == 0 ? 0 : runtimeError(FileStep::closeAfterReading, code);
@@ -97,8 +119,8 @@ int writeSaveRecord() {
   return code == 0 ? 0 : runtimeError(FileStep::closeAfterWriting, code);
 }
 
-void showClosingText() {
-  platform::consoleClear();
+void showClosingText(bool asking) {
+  if (asking) platform::consoleClear();
   for (const char* row : closingText) {
     platform::consoleWrite(row);
     platform::consoleEndLine();
@@ -155,18 +177,26 @@ const char* fileStepLocation(FileStep step) {
   return "0001:0000";
 }
 
-int runSlotpatch() {
+// With a slot from the command line there is no prompt and no pause, and nothing is cleared: the
+// closing text and the messages are all a script sees.
+int runSlotpatch(const RunChoices& choices) {
   resetSlotPatcher();
-  platform::consoleClear();
-  platform::consoleWrite(promptText);
-  readSlotNumber();
+  bool asking = choices.slot == nullptr;
+  if (asking) {
+    platform::consoleClear();
+    platform::consoleWrite(promptText);
+    readSlotNumber();
+  } else {
+    appendText(patcher.slotNumber, choices.slot);
+  }
   bindSaveFile();
-  if (platform::fileOpenExisting(patcher.saveFile.bytes) != 0) return notPresentEnd();
-  if (int status = readSaveRecord(); status != 0) return status;
+  if (platform::fileOpenExisting(patcher.saveFile.bytes) != 0)
+    return asking ? notPresentEnd() : noSuchSlotEnd();
+  if (int status = readSaveRecord(choices.backup); status != 0) return status;
   for (int position : patchedPositions) patcher.saveRecord.bytes[position - 1] = patchValue;
   bindSaveFile();
   if (int status = writeSaveRecord(); status != 0) return status;
-  showClosingText();
-  platform::pause(10000);
+  showClosingText(asking);
+  if (asking) platform::pause(10000);
   return 0;
 }

@@ -32,9 +32,20 @@ struct SlotPatcher {
 
 extern SlotPatcher patcher;
 
+// What the command line chose: the slot given there (null: asked for at the prompt), and whether
+// the save file is kept as it was before it is written back.
+struct RunChoices {
+  const char* slot;
+  bool backup;
+};
+
+// The ends a script tells apart beside 0 and the run-time error numbers.
+constexpr int noSuchSlotStatus = 1;    // only for a slot given on the command line
+constexpr int backupFailedStatus = 3;  // the save file is untouched
+
 void resetSlotPatcher();
 void bindSaveFile();
 int runtimeErrorNumber(FileStep step, int code);
 const char* fileStepLocation(FileStep step);
 // The whole run; gives the exit status.
-int runSlotpatch();
+int runSlotpatch(const RunChoices& choices);

@@ -14,62 +14,119 @@ struct ArgumentsCase {
   const char* what;
   std::vector<const char*> arguments;  // behind the program's name
   CommandLine expected;
-  const char* hint;  // on misuse
+  const char* slot;  // the slot chosen, null for the prompt
+  bool backup;
+  const char* message;  // on misuse, the first of the hint's two lines
 };
 
 const ArgumentsCase argumentsCases[] = {
-    {"None", {}, CommandLine::run, ""},
-    {"EndOfOptionsAlone", {"--"}, CommandLine::run, ""},
-    {"Help", {"--help"}, CommandLine::help, ""},
-    {"Version", {"--version"}, CommandLine::version, ""},
-    {"FirstOfHelpAndVersion", {"--version", "--help"}, CommandLine::version, ""},
+    {"None", {}, CommandLine::run, nullptr, false, ""},
+    {"EndOfOptionsAlone", {"--"}, CommandLine::run, nullptr, false, ""},
+    {"Help", {"--help"}, CommandLine::help, nullptr, false, ""},
+    {"HelpShort", {"-h"}, CommandLine::help, nullptr, false, ""},
+    {"HelpAbbreviated", {"--he"}, CommandLine::help, nullptr, false, ""},
+    {"Version", {"--version"}, CommandLine::version, nullptr, false, ""},
+    {"VersionShort", {"-V"}, CommandLine::version, nullptr, false, ""},
+    {"VersionAbbreviatedToOneLetter", {"--v"}, CommandLine::version, nullptr, false, ""},
+    {"FirstOfHelpAndVersion", {"--version", "--help"}, CommandLine::version, nullptr, false, ""},
+    {"ShortOptionsGrouped", {"-Vh"}, CommandLine::version, nullptr, false, ""},
+    {"HelpWithASlot", {"--help", "1"}, CommandLine::help, "1", false, ""},
+    {"Slot", {"1"}, CommandLine::run, "1", false, ""},
+    {"EmptySlot", {""}, CommandLine::run, "", false, ""},
+    {"SlotKeptAsGiven", {" x/1 "}, CommandLine::run, " x/1 ", false, ""},
+    {"DashAloneIsASlot", {"-"}, CommandLine::run, "-", false, ""},
+    {"DashedSlotAfterEndOfOptions", {"--", "-1"}, CommandLine::run, "-1", false, ""},
+    {"OptionAfterEndOfOptionsIsASlot", {"--", "--help"}, CommandLine::run, "--help", false, ""},
+    {"Backup", {"--backup"}, CommandLine::run, nullptr, true, ""},
+    {"BackupAbbreviated", {"--b"}, CommandLine::run, nullptr, true, ""},
+    {"BackupAfterTheSlot", {"7", "--backup"}, CommandLine::run, "7", true, ""},
     {"UnknownLongOption",
      {"--slot=1"},
      CommandLine::misuse,
-     "slotpatch: unknown option '--slot=1'; try 'slotpatch --help'\n"},
+     nullptr,
+     false,
+     "slotpatch: unrecognized option '--slot=1'"},
     {"UnknownShortOption",
-     {"-h"},
+     {"-x"},
      CommandLine::misuse,
-     "slotpatch: unknown option '-h'; try 'slotpatch --help'\n"},
-    {"Argument",
-     {"1"},
+     nullptr,
+     false,
+     "slotpatch: invalid option -- 'x'"},
+    {"UnknownShortOptionInAGroup",
+     {"--backup", "-Vx"},
      CommandLine::misuse,
-     "slotpatch: unexpected argument '1'; try 'slotpatch --help'\n"},
-    {"DashAloneIsAnArgument",
-     {"-"},
+     nullptr,
+     false,
+     "slotpatch: invalid option -- 'x'"},
+    {"ShortBackupIsNone",
+     {"-b"},
      CommandLine::misuse,
-     "slotpatch: unexpected argument '-'; try 'slotpatch --help'\n"},
-    {"OptionAfterEndOfOptions",
-     {"--", "--help"},
+     nullptr,
+     false,
+     "slotpatch: invalid option -- 'b'"},
+    // Every long option begins with the empty name before the '='.
+    {"AmbiguousPrefix",
+     {"--=1"},
      CommandLine::misuse,
-     "slotpatch: unexpected argument '--help'; try 'slotpatch --help'\n"},
-    {"ArgumentBehindHelp",
-     {"--help", "1"},
+     nullptr,
+     false,
+     "slotpatch: option '--=1' is ambiguous; possibilities: '--backup' '--help' '--version'"},
+    {"LongerThanTheOption",
+     {"--helper"},
      CommandLine::misuse,
-     "slotpatch: unexpected argument '1'; try 'slotpatch --help'\n"},
-    {"FirstMisuseIsNamed",
-     {"x", "--bad"},
+     nullptr,
+     false,
+     "slotpatch: unrecognized option '--helper'"},
+    {"ArgumentToAnOptionThatTakesNone",
+     {"--he=1"},
      CommandLine::misuse,
-     "slotpatch: unexpected argument 'x'; try 'slotpatch --help'\n"},
+     nullptr,
+     false,
+     "slotpatch: option '--help' doesn't allow an argument"},
+    {"ArgumentToBackup",
+     {"--backup=yes"},
+     CommandLine::misuse,
+     nullptr,
+     false,
+     "slotpatch: option '--backup' doesn't allow an argument"},
+    {"TwoSlots", {"1", "2"}, CommandLine::misuse, nullptr, false, "slotpatch: extra operand '2'"},
+    {"OptionAnywhere",
+     {"1", "--bogus", "2"},
+     CommandLine::misuse,
+     nullptr,
+     false,
+     "slotpatch: unrecognized option '--bogus'"},
 };
 
 class Arguments : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(Arguments, AskForTheRightThing) {
   const ArgumentsCase& c = GetParam();
-  std::vector<const char*> argv = {"slotpatch"};
-  argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+  std::vector<char*> argv = {const_cast<char*>("slotpatch")};
+  for (const char* argument : c.arguments) argv.push_back(const_cast<char*>(argument));
   argv.push_back(nullptr);
-  char hint[256] = "";
-  EXPECT_EQ(parseCommandLine(static_cast<int>(argv.size()) - 1, argv.data(), hint, sizeof hint),
-            c.expected);
-  EXPECT_STREQ(hint, c.hint);
+  RunChoices choices{"unset", true};
+  char hint[256] = "unset";
+  CommandLine asked =
+      parseCommandLine(static_cast<int>(argv.size()) - 1, argv.data(), choices, hint, sizeof hint);
+  EXPECT_EQ(asked, c.expected);
+  if (asked == CommandLine::misuse) {
+    EXPECT_EQ(std::string(hint),
+              std::string(c.message) + "\nTry 'slotpatch --help' for more information.\n");
+    return;
+  }
+  EXPECT_STREQ(hint, "");
+  if (c.slot == nullptr)
+    EXPECT_EQ(choices.slot, nullptr);
+  else
+    EXPECT_STREQ(choices.slot, c.slot);
+  EXPECT_EQ(choices.backup, c.backup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Arguments, testing::ValuesIn(argumentsCases),
                          test_support::caseName<ArgumentsCase>);
 
-TEST(Usage, FitsEightyColumnsAndNamesBothOptions) {
+TEST(Usage, FitsEightyColumnsAndNamesEveryOption) {
   std::string text = usageText;
   std::size_t start = 0;
   for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
@@ -77,7 +134,8 @@ TEST(Usage, FitsEightyColumnsAndNamesBothOptions) {
     start = end + 1;
   }
   EXPECT_NE(text.find("--help"), std::string::npos);
-  EXPECT_NE(text.find("--version"), std::string::npos);
+  for (const char* option : {"-h,", "--help", "-V,", "--version", "--backup", "SLOT"})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
 // Reads back what was written to a temporary stream.

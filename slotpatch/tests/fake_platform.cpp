@@ -2,6 +2,8 @@
 #include "fake_platform.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "line_editor.h"
@@ -23,9 +25,13 @@ void failStep(Step step, int occurrence, int code) {
   state.failingCode = code;
 }
 
-int run() {
+int run(const RunChoices& choices) {
   try {
-    platform::exitProgram(runSlotpatch());
+    if (choices.slot == nullptr)
+      platform::consoleOpen();
+    else
+      platform::scriptOpen();
+    platform::exitProgram(runSlotpatch(choices));
   } catch (const Exit& exit) {
     return exit.status;
   }
@@ -33,7 +39,9 @@ int run() {
 
 namespace {
 
+// A script's run ends by SIGINT, as a shell sees it.
 [[noreturn]] void userBreak() {
+  if (state.script) throw Exit{128 + SIGINT};
   state.screen += "^C\r\n";
   throw Exit{255};
 }
@@ -78,6 +86,10 @@ using fake::state;
 
 void consoleOpen() {}
 
+void scriptOpen() {
+  state.script = true;
+}
+
 void consoleClear() {
   state.screen.clear();
   ++state.clears;
@@ -90,7 +102,7 @@ void consoleWrite(const char* text) {
 
 void consoleEndLine() {
   fake::actOnBreak();
-  state.screen += "\r\n";
+  state.screen += state.script ? "\n" : "\r\n";
 }
 
 int consoleReadLine(char* line, int capacity) {
@@ -163,6 +175,24 @@ int fileWriteByte(unsigned char byte) {
 void writeReport(const char* text) {
   fake::actOnBreak();
   state.report += text;
+}
+
+void writeError(const char* text) {
+  fake::actOnBreak();
+  state.errors += text;
+}
+
+void writeMessage(const char* text) {
+  writeError(("slotpatch: " + std::string(text) + "\n").c_str());
+}
+
+// The backup is named as the save file was opened, "~" behind.
+int fileBackUp(char* backupName, int capacity) {
+  std::string backup = state.openName + "~";
+  std::snprintf(backupName, static_cast<std::size_t>(capacity), "%s", backup.c_str());
+  if (int code = fake::step(fake::Step::backUp, backup); code != 0) return code;
+  state.files[backup] = state.files[state.openName];
+  return 0;
 }
 
 void exitProgram(int status) {

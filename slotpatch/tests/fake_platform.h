@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "line_editor.h"
+#include "slotpatch.h"
 
 namespace fake {
 
-enum class Step { openExisting, readByte, close, openForWriting, writeByte };
+enum class Step { openExisting, readByte, close, openForWriting, writeByte, backUp };
 
 // Thrown where the real program would end, so a test gets the exit status back.
 struct Exit {
@@ -29,6 +30,7 @@ struct State {
   LineEditor editor;
   std::string screen;  // what the screen shows since the last clear, line ends as "\r\n"
   int clears;
+  bool script;         // opened for a slot from the command line: a break as SIGINT, no ^C
   std::string report;  // standard output
   std::string errors;  // standard error
   std::vector<int> pauses;
@@ -37,7 +39,7 @@ struct State {
   Step failingStep;
   int failingOccurrence;  // 0: nothing fails
   int failingCode;
-  int stepCounts[5];
+  int stepCounts[6];
   bool breakAfterLine;  // Ctrl-C pressed right after Enter
   bool breakInPause;    // Ctrl-C pressed during the pause
   bool breakRequested;
@@ -52,6 +54,6 @@ extern State state;
 void reset();
 void failStep(Step step, int occurrence, int code);
 // Runs the program to its end the way main does and gives the exit status.
-int run();
+int run(const RunChoices& choices = RunChoices{nullptr, false});
 
 }  // namespace fake

@@ -1,5 +1,5 @@
 // The real file steps in a temporary folder: name matching, what is a save file, read-only files,
-// the safe write-back, the standard descriptors.
+// the backup, the safe write-back, the standard descriptors, the signals of a script's run.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -208,6 +209,84 @@ TEST_F(PosixFiles, RefusedWriteLeavesTheOldRecord) {
   EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "saved1.ck1"), old);
 }
 
+// Every name in the folder, to see that nothing was left behind.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PosixFiles, BackupKeepsTheWholeFileAndItsModeBesideTheNameOnDisk) {
+  std::vector<unsigned char> old = bytes(5000, 4);  // more than one block of the copy
+  writeFile(dir / "SAVED1.CK1", old);
+  fs::permissions(dir / "SAVED1.CK1", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::others_read);
+  writeFile(dir / "SAVED1.CK1~", bytes(10, 1));  // an older backup, replaced
+  fs::permissions(dir / "SAVED1.CK1~", fs::perms::owner_read);
+  ASSERT_EQ(platform::fileOpenExisting("saved1.ck1"), 0);
+  unsigned char byte = 0;
+  ASSERT_EQ(platform::fileReadByte(byte), 0);  // the backup starts at the first byte all the same
+  char name[512] = "";
+  EXPECT_EQ(platform::fileBackUp(name, sizeof name), 0);
+  EXPECT_EQ(platform::fileClose(), 0);
+  EXPECT_STREQ(name, "SAVED1.CK1~");
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "SAVED1.CK1~"), old);
+  EXPECT_EQ(fs::status(dir / "SAVED1.CK1~").permissions(),
+            fs::status(dir / "SAVED1.CK1").permissions());
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"SAVED1.CK1", "SAVED1.CK1~"}));
+}
+
+// Runs the backup of saved1.ck1 in a child, under a file size limit when one is given.
+int backUpInChild(rlim_t limit) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit size{limit, limit};
+    if (limit != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &size);
+    if (int code = platform::fileOpenExisting("saved1.ck1"); code != 0) _exit(200);
+    char name[512];
+    _exit(platform::fileBackUp(name, sizeof name));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct BackupFailureCase {
+  const char* what;
+  void (*prepare)(const fs::path& dir);
+  rlim_t limit;
+  int expected;
+};
+
+const BackupFailureCase backupFailureCases[] = {
+    {"FolderInTheWay",
+     [](const fs::path& dir) {
+       fs::create_directory(dir / "saved1.ck1~");
+       writeFile(dir / "saved1.ck1~" / "kept", {1});
+     },
+     RLIM_INFINITY, EISDIR},
+    {"SizeLimitPartWay", [](const fs::path&) {}, 100, EFBIG},
+};
+
+class BackupFailure : public PosixFiles, public testing::WithParamInterface<BackupFailureCase> {};
+
+TEST_P(BackupFailure, LeavesTheFolderAsItWas) {
+  const BackupFailureCase& c = GetParam();
+  writeFile(dir / "saved1.ck1", bytes(300, 2));
+  c.prepare(dir);
+  std::vector<std::string> before = namesIn(dir);
+  EXPECT_EQ(backUpInChild(c.limit), c.expected);
+  EXPECT_EQ(namesIn(dir), before);
+  EXPECT_EQ(test_support::fileContents<std::vector<unsigned char>>(dir / "saved1.ck1"),
+            bytes(300, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, BackupFailure, testing::ValuesIn(backupFailureCases),
+                         test_support::caseName<BackupFailureCase>);
+
 struct KindCase {
   const char* what;
   void (*make)(const fs::path& path);
@@ -282,6 +361,57 @@ TEST_F(PosixFiles, CaseMatchFoldsAsciiWhateverTheLocale) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the Turkish locale could not be set";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A script's run (a slot on the command line), in a child whose signals are its own, standard
+// output on a pipe: a user break ends it as SIGINT does, at the next text and without writing it.
+TEST(ScriptSignals, ABreakEndsTheRunBySigintAtTheNextText) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    platform::scriptOpen();
+    raise(SIGINT);
+    platform::consoleWrite("So fertig");
+    platform::consoleEndLine();
+    platform::exitProgram(0);
+  }
+  close(output[1]);
+  char text[64];
+  ssize_t got = read(output[0], text, sizeof text);
+  close(output[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(got, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+// nohup and a shell's background jobs ignore signals that the run must then leave alone; the
+// others get their handlers.
+TEST(ScriptSignals, ThoseIgnoredAtTheStartStayIgnored) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int ignoredSignal : signals) {
+    SCOPED_TRACE(ignoredSignal);
+    pid_t child = fork();
+    if (child == 0) {
+      std::signal(ignoredSignal, SIG_IGN);
+      platform::scriptOpen();
+      for (int signal : signals) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        bool ignored = action.sa_handler == SIG_IGN;
+        bool handled = action.sa_handler != SIG_DFL && !ignored;
+        if (signal == ignoredSignal ? !ignored : !handled) _exit(signal);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the signal whose handling is wrong";
+  }
 }
 
 struct ClosedCase {

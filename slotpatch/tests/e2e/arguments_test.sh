@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Arguments on a real terminal: --help and --version print on standard output, misuse gives a
-# one-line hint on standard error and status 2; none of them touches a file or the terminal. A
-# write error of --help or --version is named, with status 1.
+# message and the hint to --help on standard error and status 2; none of them touches a file or the
+# terminal. A write error of --help or --version is named, with status 1.
 # Timeout: 80 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 
 version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../../CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
 
-hint() { printf "slotpatch: %s '%s'; try 'slotpatch --help'" "$1" "$2"; }
+hint() { printf "slotpatch: %s\nTry 'slotpatch --help' for more information." "$1"; }
 
-# arguments @ exit status @ standard output (the first line of the usage text) @ standard error
+# arguments @ exit status @ standard output (the first line) @ the message on standard error
 cases=(
-  "--help@0@Usage: slotpatch [--help | --version]@"
+  "--help@0@Usage: slotpatch [--backup] [SLOT]@"
+  "-h@0@Usage: slotpatch [--backup] [SLOT]@"
+  "--help 1@0@Usage: slotpatch [--backup] [SLOT]@"
   "--version@0@slotpatch $version@"
-  "--slot=1@2@@$(hint 'unknown option' --slot=1)"
-  "1@2@@$(hint 'unexpected argument' 1)"
-  "--help 1@2@@$(hint 'unexpected argument' 1)"
+  "-V --backup@0@slotpatch $version@"
+  "--slot=1@2@@unrecognized option '--slot=1'"
+  "--backup 1 2@2@@extra operand '2'"
 )
 
 # Every file with its size, time and content, the harness's own folder aside.
@@ -52,17 +54,20 @@ for i in "${!cases[@]}"; do
   IFS='@' read -r arguments want_status want_out want_err <<<"${cases[$i]}"
   expect_eq "$arguments: exit status" "$want_status" "$(cat "out/$i.status")"
   got_out=$(cat "out/$i.stdout")
-  [ "$arguments" = --help ] && got_out=$(head -n 1 "out/$i.stdout")
+  [ "$want_status" = 0 ] && got_out=$(head -n 1 "out/$i.stdout")
   expect_eq "$arguments: standard output" "$want_out" "$got_out"
+  [ -n "$want_err" ] && want_err=$(hint "$want_err")
   expect_eq "$arguments: standard error" "$want_err" "$(cat "out/$i.stderr")"
   cmp -s out/before "out/$i.after" || fail "$arguments: the folder changed: $(diff out/before "out/$i.after")"
 done
 
-# The usage text is short and ends with a line end; the version is one line.
+# The usage text is short and ends with a line end; the version names the licence.
 "$program" --help >out/help
 [ "$(wc -l <out/help)" -le 24 ] || fail "the usage text takes more than a screen"
 expect_eq "the usage text's last byte" '\n' "$(tail -c 1 out/help | od -An -c | tr -d ' ')"
-expect_eq "lines of --version" 1 "$("$program" --version | wc -l)"
+"$program" --version >out/version
+grep -qx 'License MIT: <https://opensource.org/licenses/MIT>.' out/version ||
+  fail "--version names no licence: $(cat out/version)"
 
 # Output that cannot be written is named on standard error with status 1, as GNU programs do.
 # arguments @ redirection of standard output @ the system's reason

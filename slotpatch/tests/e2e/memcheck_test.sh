@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Valgrind's memcheck over scripted runs of an unsanitized build: a normal run with its pause, a
-# short file with the report, and Ctrl-C at the prompt. Any error or leak fails the test.
-# Timeout: 70 seconds
+# short file with the report, Ctrl-C at the prompt, and a slot from the command line with a backup. Any error or leak fails the test.
+# Timeout: 180 seconds
 RUNNER="valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --log-file=valgrind.%p.log"
 . "$(dirname "$0")/helpers.sh" "$@"
 deadline_seconds=180  # everything runs many times slower under valgrind
@@ -40,3 +40,10 @@ wait_for_exit
 expect_eq "exit status of the break" 255 "$(exit_status)"
 check_log
 expect_modes_restored
+
+make_save_file saved1.ck1 92
+start_slotpatch '--backup 1 >stdout.txt'
+wait_for_exit
+expect_eq "exit status of the run with a slot and a backup" 0 "$(exit_status)"
+cmp -s "$work/saved1.ck1" <(patched_bytes 92) || fail "the save file is not patched"
+check_log
