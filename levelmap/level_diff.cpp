@@ -8,11 +8,22 @@
 #include "exit_status.h"
 #include "level_map.h"
 #include "platform.h"
+#include "visible_name.h"
 
 namespace {
 
 LevelMap levelsMap;
 LevelMap otherMap;
+
+// A folder as a line may hold it: its control bytes shown, never obeyed.
+struct ShownFolder {
+  char text[4 * 4096];
+};
+ShownFolder shown(const char* folder) {
+  ShownFolder folderText;
+  visibleName(folder, folderText.text, sizeof folderText.text);
+  return folderText;
+}
 
 int worse(int status, int other) {
   return other > status ? other : status;
@@ -23,7 +34,7 @@ bool loadFrom(const char* folder, const char* name, LevelMap& map, LevelLoad& lo
               std::FILE* err) {
   load = loadLevel(folder, name, map);
   if (load.opened && load.bytes < levelFileBytes)
-    std::fprintf(err, "levelmap: %s in %s holds %d of %d bytes\n", name, folder, load.bytes,
+    std::fprintf(err, "levelmap: %s in %s holds %d of %d bytes\n", name, shown(folder).text, load.bytes,
                  levelFileBytes);
   return load.opened;
 }
@@ -46,12 +57,12 @@ int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, 
   const LevelFilePresence inOther = levelFilePresence(otherFolder, name, otherError);
   int status = 0;
   if (inOther == LevelFilePresence::unreadable) {
-    std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, otherFolder,
+    std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, shown(otherFolder).text,
                  levelFileErrorText(otherError));
     status = exitTrouble;
   }
   if (inLevels == LevelFilePresence::unreadable) {
-    std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, levelsFolder,
+    std::fprintf(err, "levelmap: cannot read %s in %s: %s\n", name, shown(levelsFolder).text,
                  levelFileErrorText(levelsError));
     status = exitTrouble;
   }
@@ -60,12 +71,12 @@ int diffOneLevel(const char* levelsFolder, const char* otherFolder, LevelId id, 
   const bool hereOther = inOther == LevelFilePresence::present;
   if (!hereLevels && !hereOther) {
     if (!asked) return 0;
-    std::fprintf(err, "levelmap: no level file %s in %s or in %s\n", name, otherFolder,
-                 levelsFolder);
+    std::fprintf(err, "levelmap: no level file %s in %s or in %s\n", name, shown(otherFolder).text,
+                 shown(levelsFolder).text);
     return exitTrouble;
   }
   if (!hereLevels || !hereOther) {
-    std::fprintf(out, "%s only in %s\n", name, hereOther ? otherFolder : levelsFolder);
+    std::fprintf(out, "%s only in %s\n", name, shown(hereOther ? otherFolder : levelsFolder).text);
     return exitDifferent;
   }
   // A file that went away between the look and the load is trouble, not a difference.
@@ -98,7 +109,8 @@ int diffLevels(const char* levelsFolder, const char* otherFolder, const LevelId*
                std::FILE* out, std::FILE* err) {
   for (const char* folder : {otherFolder, levelsFolder})
     if (const int error = levelFolderError(folder); error != 0) {
-      std::fprintf(err, "levelmap: cannot read the folder %s: %s\n", folder, std::strerror(error));
+      std::fprintf(err, "levelmap: cannot read the folder %s: %s\n", shown(folder).text,
+                   std::strerror(error));
       return exitTrouble;
     }
   int status = 0;

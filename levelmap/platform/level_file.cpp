@@ -11,6 +11,7 @@
 
 #include "level_folders.h"
 #include "platform.h"
+#include "visible_name.h"
 
 namespace {
 
@@ -78,20 +79,20 @@ namespace {
 // The folder as the user can find it again: absolute where the system can say so.
 void describeFolder(const char* folder, char* text, std::size_t size) {
   char resolved[PATH_MAX];
-  std::snprintf(text, size, "%s", realpath(folder, resolved) != nullptr ? resolved : folder);
+  visibleName(realpath(folder, resolved) != nullptr ? resolved : folder, text, size);
 }
 
 }  // namespace
 
 void reportUnopenedLevel(const char* folder, const char* fileName, int error) {
-  char described[PATH_MAX];
+  char described[4 * PATH_MAX];
   describeFolder(folder, described, sizeof described);
   std::fprintf(stderr, "levelmap: cannot open the level file %s in %s: %s\n", fileName, described,
                levelFileErrorText(error));
 }
 
 void reportNoLevels(const char* folder) {
-  char described[PATH_MAX];
+  char described[4 * PATH_MAX];
   describeFolder(folder, described, sizeof described);
   std::fprintf(stderr, "levelmap: no level files in %s\n", described);
 }

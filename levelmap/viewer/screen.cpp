@@ -5,6 +5,7 @@
 
 #include "pc_keys.h"
 #include "viewer.h"
+#include "visible_name.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ void shortFileNotice(const Viewer& viewer, Notices& notices) {
 void compareNotice(const Viewer& viewer, Notices& notices) {
   const char* folder = viewer.options.compareFolder;
   if (folder == nullptr) return;
+  char shown[infoLength + 1];
   if (!viewer.comparedFound)
-    addNotice(notices, 1, "not in %s", folder);
+    addNotice(notices, 1, "not in %s", visibleName(folder, shown, sizeof shown));
   else
     addNotice(notices, 1, "%d %s", viewer.differing, viewer.differing == 1 ? "differs" : "differ");
 }
