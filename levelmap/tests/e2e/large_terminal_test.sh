@@ -16,7 +16,7 @@ top_rows() { text | sed -n '1,25p'; }
 screen_is() { [ "$(top_rows)" = "$1" ]; }
 below_is_blank() { [ -z "$(text | sed -n '26,$p' | tr -d ' \n')" ]; }
 # The screen's rows in colour, read from the top of the pane only.
-top_colours() { tm capture-pane -p -e -t e2e -S 0 -E 24; }
+top_colours() { tm capture-pane -p -e -N -t e2e -S 0 -E 24; }
 # Enough Down to scroll the window's rows, a page, and Right past the scrolling column; and back,
 # where the window stops short of where it started.
 moves=() back=()
@@ -70,6 +70,7 @@ expect_eq "the screen after scrolling back" "$back_screen" "$(top_rows)"
 big_peak=$(peak_kb)
 [ "$big_peak" -le $((small_peak + allowed_growth_kb)) ] ||
   fail "the viewer's peak memory is $big_peak kB on $huge by $huge, $small_peak kB on 80 by 25"
+
 # A shell that scrolled only the rows curses knows would keep no more than those of its lines.
 all_numbers_shown() { [ "$(text | grep -cxE '[0-9]+')" -eq 200 ]; }
 keys C-z
@@ -81,5 +82,10 @@ until_true "the screen again after fg" screen_is "$back_screen"
 
 keys Escape
 until_true "the shell's prompt after the viewer" shell_prompt_shown
+# The last screen stays at the top left, the prompt on its first row.
+for row in 2 25; do
+  wrong=$(top_colours | "$python" "$here/screen_cells.py" uniform "$row" 1F whole) ||
+    fail "row $row of the last screen is not a blank in bright white on blue:"$'\n'"$wrong"
+done
 keys 'clear; seq 200' Enter
 until_true "the shell's 200 lines after Esc" all_numbers_shown
