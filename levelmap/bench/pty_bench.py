@@ -9,7 +9,8 @@ screen cells they changed. Then the same with --follow: idle CPU and output, and
 save (the writer's rename or close) to the screen showing the new content, over many saves in a
 copy of the folder; and the time --diff takes over two folders of 36 levels. A run with --mouse puts clicks and
 wheel steps beside the arrow keys, in bytes and in the time from sending to the first byte of
-the answer.
+the answer. Last, a terminal of 10,000 by 10,000 cells beside one of 80x25: the bytes and the time
+to the first screen, the peak memory and the idle CPU.
 """
 import fcntl
 import os
@@ -227,14 +228,20 @@ def changed_cells(before, after):
 
 
 class Viewer:
-    def __init__(self, binary, folder, arguments=()):
+    def __init__(self, binary, folder, arguments=(), rows=ROWS, columns=COLUMNS):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            # The size is the terminal's before the viewer starts, so that it takes it at once.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
             os.chdir(folder)
             os.environ.update(TERM="xterm-256color", LC_ALL="C.UTF-8")
             os.execv(binary, [binary, *arguments])
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.screen = Screen()
+        self.received = 0
+
+    def take(self, data):
+        self.screen.feed(data)
+        self.received += len(data)
 
     def read_for(self, seconds):
         """Everything the viewer writes within the given time."""
@@ -251,7 +258,7 @@ class Viewer:
                     return total
                 if not data:
                     return total
-                self.screen.feed(data)
+                self.take(data)
                 total += len(data)
 
     def wait_for_frame(self):
@@ -260,7 +267,7 @@ class Viewer:
             ready, _, _ = select.select([self.fd], [], [], 1.0)
             if not ready:
                 return
-            self.screen.feed(os.read(self.fd, 65536))
+            self.take(os.read(self.fd, 65536))
             if not select.select([self.fd], [], [], 0.005)[0]:
                 return
 
@@ -281,7 +288,7 @@ class Viewer:
                 return None
             ready, _, _ = select.select([self.fd], [], [], left)
             if ready:
-                self.screen.feed(os.read(self.fd, 65536))
+                self.take(os.read(self.fd, 65536))
         return time.monotonic()
 
     def answer_seconds(self, keys):
@@ -293,6 +300,12 @@ class Viewer:
         elapsed = time.monotonic() - start
         self.read_for(FRAME_SECONDS * 0.7)
         return elapsed
+
+    def peak_kilobytes(self):
+        for line in open("/proc/%d/status" % self.pid):
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+        return 0
 
     def cpu_seconds(self):
         fields = open("/proc/%d/stat" % self.pid).read().rsplit(")", 1)[1].split()
@@ -435,7 +448,33 @@ def main(args):
     follow_figures(os.path.abspath(args[0]), args[1])
     diff_figures(os.path.abspath(args[0]), args[1])
     mouse_figures(*args)
+    large_terminal_figures(os.path.abspath(args[0]), args[1])
     return 0
+
+
+TITLE = "Vorn Tasil Level Mapper V1.0"
+LARGE = 10000
+
+
+def large_terminal_figures(binary, folder):
+    """The first screen, the peak memory and the idle CPU of a huge terminal beside 80x25."""
+    print("a terminal of %d by %d cells beside one of 80x25:" % (LARGE, LARGE))
+    for rows, columns in ((ROWS, COLUMNS), (LARGE, LARGE)):
+        started = time.monotonic()
+        viewer = Viewer(binary, folder, rows=rows, columns=columns)
+        title = lambda: "".join(cell[0] for cell in viewer.screen.cells[20][5:5 + len(TITLE)]) == TITLE
+        shown = viewer.read_until(title, 120.0)
+        size = "%dx%d" % (columns, rows)
+        if shown is None:
+            print("  %-12s no first screen within 120 s" % size)
+        else:
+            print("  %-12s first screen %7.1f ms, %6d bytes" % (size, 1000 * (shown - started),
+                                                                viewer.received))
+        viewer.read_for(1.0)
+        cpu, output = idle_figures(viewer)
+        print("  %-12s peak memory %8d kB, idle CPU %5.2f %% of one core, idle output %5.0f bytes/s"
+              % (size, viewer.peak_kilobytes(), 100 * cpu, output))
+        viewer.quit()
 
 
 def click(column, row):

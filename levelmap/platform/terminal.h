@@ -15,12 +15,25 @@
 
 enum class Colours { none, eight, sixteen };
 
+// In cells; term.h takes the names rows and columns would have.
+struct CellSize {
+  int height;
+  int width;
+};
+
+// The most the viewer ever draws: 128 columns by 46 rows, for the overview of the whole map. Curses
+// is told a terminal no larger, so what it keeps and compares does not grow with the terminal; the
+// screen stands at the top left, and what lies beyond stays blank.
+constexpr CellSize cursesSizeBound = {46, 128};
+static_assert(cursesSizeBound.height >= screenRows && cursesSizeBound.width >= screenColumns);
+
 struct Terminal {
   bool started;
   bool utf8;  // the locale can show the code page's glyphs
   Colours colours;
   int colourNumbers[16];  // the terminal's colour for each PC colour
   bool pcColoursMissing;  // the PC's colours were asked for, but the terminal cannot show them
+  CellSize size;          // the terminal's own size; curses knows at most cursesSizeBound of it
   bool tooSmall;          // the size notice stands in place of the screen
   bool redrawAll;         // the next presentation hands every cell to ncurses
   ScreenCell shown[screenRows][screenColumns];  // the cells as last handed to ncurses
@@ -46,6 +59,10 @@ wchar_t cellCharacter(std::uint8_t code);
 constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
 void present();
 void showSizeNotice();
+// Measures the terminal and tells curses its size, bounded; curses measures nothing itself.
+void fitCursesToTerminal();
+// Sets the rows the terminal scrolls to the top ones, as many as given.
+void setScrollRegion(int rows);
 void sizeChanged();
 void startFrame(std::int64_t now);
 
@@ -56,6 +73,8 @@ void paintNormalScreen();
 void restoreTerminal(bool keepScreen);
 void restoreAtExit();
 void installSignalHandlers();
+// Once curses has started: the terminal's whole height back to the shell on Ctrl+Z as well.
+void wrapCursesStop();
 // Ends the program as the stop signal that came (or the terminal's hang-up) would.
 void endOnStopSignal();
 void endAsHangUp();

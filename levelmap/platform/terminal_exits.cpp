@@ -17,6 +17,19 @@ constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t continued = 0;
 struct sigaction previousCrashAction[sizeof crashSignals / sizeof crashSignals[0]];
+struct sigaction cursesStopAction;
+
+// A terminal taller than curses knows scrolls only the rows curses knows, as curses set it to;
+// whoever has the terminal after the viewer gets its whole height back.
+void giveBackScrollRegion() {
+  if (LINES < terminal.size.height) setScrollRegion(terminal.size.height);
+}
+
+// Curses stops the viewer on Ctrl+Z itself, the terminal handed to the shell while it is stopped.
+void stopThroughCurses(int signal) {
+  if (terminal.started) giveBackScrollRegion();
+  cursesStopAction.sa_handler(signal);
+}
 
 // Only a flag: the work is done where the viewer waits, outside the handler.
 void noteStopSignal(int signal) {
@@ -42,6 +55,7 @@ void crashHandler(int signal, siginfo_t* info, void*) {
 void restoreTerminal(bool keepScreen) {
   if (!terminal.started) return;
   terminal.started = false;
+  giveBackScrollRegion();
   endwin();
   if (keepScreen && !terminal.tooSmall) paintNormalScreen();
   std::fflush(stdout);
@@ -72,6 +86,18 @@ void installSignalHandlers() {
   crash.sa_flags = SA_SIGINFO;
   for (std::size_t i = 0; i < sizeof crashSignals / sizeof crashSignals[0]; ++i)
     sigaction(crashSignals[i], &crash, &previousCrashAction[i]);
+}
+
+// Curses' handler of Ctrl+Z is found where curses put it at its start, and called from ours.
+void wrapCursesStop() {
+  struct sigaction current;
+  if (sigaction(SIGTSTP, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_DFL ||
+      current.sa_handler == SIG_IGN)
+    return;
+  cursesStopAction = current;
+  current.sa_handler = stopThroughCurses;
+  sigaction(SIGTSTP, &current, nullptr);
 }
 
 void endOnStopSignal() {

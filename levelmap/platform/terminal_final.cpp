@@ -45,8 +45,9 @@ void paintNormalScreen() {
   const char* moveTo = capabilityString("cup");
   if (moveTo == nullptr) return;
   // Without the newline glitch, drawing the last cell of the last row would scroll the screen.
-  const bool skipLastCell =
-      tigetflag("am") > 0 && tigetflag("xenl") <= 0 && LINES == screenRows && COLS == screenColumns;
+  const bool skipLastCell = tigetflag("am") > 0 && tigetflag("xenl") <= 0 &&
+                            terminal.size.height == screenRows &&
+                            terminal.size.width == screenColumns;
   // Whatever the shell had there would stand beside the screen in a larger terminal.
   putCapability(capabilityString("sgr0"));
   putCapability(capabilityString("clear"));

@@ -2,8 +2,14 @@
 // (ncurses sends the difference), the frames of the flicker, and the notice of a terminal too
 // small.
 #include <curses.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cp437.h"
@@ -23,7 +29,49 @@ void drawCell(int row, int column, ScreenCell cell, std::uint8_t attribute) {
   mvwadd_wch(stdscr, row, column, &character);
 }
 
+// LINES or COLUMNS, when set to a whole number above 0, stand for the window's size, as curses
+// itself takes them.
+int sizeFromEnvironment(const char* name, int measured) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return measured;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value > 0 && value <= INT_MAX ? static_cast<int>(value) : measured;
+}
+
+// A size the system cannot give keeps the one known before: at the start, the description's.
+void measureTerminal() {
+  winsize window = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0)
+    terminal.size = {window.ws_row, window.ws_col};
+  terminal.size.height = sizeFromEnvironment("LINES", terminal.size.height);
+  terminal.size.width = sizeFromEnvironment("COLUMNS", terminal.size.width);
+}
+
 }  // namespace
+
+// Sent at once, through standard output as putp writes: curses has sent what it holds by then,
+// since it sends all at the end of every update.
+void setScrollRegion(int rows) {
+  const char* region = tigetstr("csr");
+  if (region == nullptr || region == reinterpret_cast<const char*>(-1)) return;
+  putp(tiparm(region, 0, rows - 1));
+  std::fflush(stdout);
+}
+
+// Curses scrolls a region as if the rows it knows were the whole terminal, and sets the terminal's
+// region to them only when it starts or comes back; a terminal resets its region when resized.
+// Setting the region moves the terminal's cursor: curses' next update starts with a clear screen,
+// which puts the cursor where curses knows it.
+void fitCursesToTerminal() {
+  measureTerminal();
+  const int height = std::min(terminal.size.height, cursesSizeBound.height);
+  const int width = std::min(terminal.size.width, cursesSizeBound.width);
+  if (is_term_resized(height, width)) resize_term(height, width);
+  setScrollRegion(LINES);
+  clearok(curscr, TRUE);
+  terminal.tooSmall = terminal.size.height < screenRows || terminal.size.width < screenColumns;
+}
 
 // Hands ncurses the cells that changed since the last presentation; ncurses sends the difference.
 // A blank shows only its background, so it is drawn in the colours of what stands left of it on
@@ -59,7 +107,7 @@ void showSizeNotice() {
   std::snprintf(notice, sizeof notice,
                 "The level viewer needs a terminal of %d by %d; this one is %d by %d. "
                 "Make it larger to go on, or press Esc to quit.",
-                screenColumns, screenRows, COLS, LINES);
+                screenColumns, screenRows, terminal.size.width, terminal.size.height);
   werase(stdscr);
   int row = 0;
   int column = 0;
@@ -78,8 +126,7 @@ void showSizeNotice() {
 }
 
 void sizeChanged() {
-  clearok(curscr, TRUE);
-  terminal.tooSmall = LINES < screenRows || COLS < screenColumns;
+  fitCursesToTerminal();
   if (terminal.tooSmall) {
     showSizeNotice();
     return;

@@ -55,14 +55,20 @@ bool consoleStart() {
     return false;
   }
   installSignalHandlers();
+  // Curses takes its size from the description alone, then from fitCursesToTerminal: measured by
+  // itself, a huge terminal would have it keep and compare screens of that size.
+  use_env(FALSE);
+  use_tioctl(FALSE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     refuseTerminalType();
     return false;
   }
   set_term(screen);
+  wrapCursesStop();
   terminal = {};
   terminal.started = true;
+  terminal.size = {LINES, COLS};
   std::atexit(restoreAtExit);
   cbreak();  // not raw: Ctrl+C and Ctrl+Z keep their meaning
   noecho();
@@ -84,7 +90,8 @@ bool consoleStart() {
   terminal.presentAtWait = true;
   terminal.writesBeforeFrame = -1;
   terminal.nextFrame = monotonicNanoseconds() + frameNanoseconds;
-  terminal.tooSmall = LINES < screenRows || COLS < screenColumns;
+  doupdate();  // curses sends its start, the region of the description's rows in it, before ours
+  fitCursesToTerminal();
   if (terminal.tooSmall) showSizeNotice();
   return true;
 }
