@@ -191,6 +191,7 @@ void mouseCommand(const MouseEvent& event) {
       break;
     case MouseAction::wheelUp: scrollWindow(viewer.mapView, -wheelRows); break;
     case MouseAction::wheelDown: scrollWindow(viewer.mapView, wheelRows); break;
+    case MouseAction::rightPress: break;
   }
 }
 
