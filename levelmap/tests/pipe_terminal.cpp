@@ -33,7 +33,8 @@ bool pipeTerminalStart() {
   SCREEN* screen = newterm("xterm-256color", output, input);
   if (screen == nullptr) return false;
   set_term(screen);
-  nonl();  // as in the viewer: Enter gives 13
+  nonl();              // as in the viewer: Enter gives 13
+  meta(stdscr, TRUE);  // as on a terminal of 8-bit bytes, which a pipe cannot say it is
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   // Every byte is in the pipe before curses reads, so a sequence never waits for its rest.
