@@ -233,6 +233,18 @@ TEST_F(MouseInputPauseTest, AStoppedReportKeepsTheKeysBeforeIt) {
   EXPECT_FALSE(mouseReportUnderWay(ring.report));
 }
 
+// Curses switches its own reading of the reports back on when it switches them on again, after a
+// stop: the reports must still come here as bytes, the longest too.
+TEST_F(MouseInputTest, CursesLeavesTheReportsAloneAfterAStop) {
+  endwin();
+  refresh();
+  ASSERT_TRUE(startMouseReports());
+  std::string longest = "\x1b[<1";
+  for (int i = 0; i < 100; ++i) longest += ";1";
+  EXPECT_EQ(decode(longest + "M" + sgrClick(3, 4) + "a"),
+            (std::vector<std::string>{"press 3,2", "97"}));
+}
+
 // A key read passes over the mouse events before it, as the level prompt does.
 TEST_F(MouseInputTest, AKeyReadPassesOverTheMouseEventsBeforeIt) {
   const std::string bytes = sgrClick(1, 1) + "2" + sgr(64, 1, 1) + "c" + sgrClick(5, 5);
