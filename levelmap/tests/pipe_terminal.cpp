@@ -33,8 +33,10 @@ bool pipeTerminalStart() {
   SCREEN* screen = newterm("xterm-256color", output, input);
   if (screen == nullptr) return false;
   set_term(screen);
-  nonl();              // as in the viewer: Enter gives 13
-  meta(stdscr, TRUE);  // as on a terminal of 8-bit bytes, which a pipe cannot say it is
+  nonl();  // as in the viewer: Enter gives 13
+  // All eight bits of every byte, as a terminal set for 8-bit bytes gives them; a pipe has no
+  // such setting, and curses would strip the eighth.
+  meta(stdscr, TRUE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   // Every byte is in the pipe before curses reads, so a sequence never waits for its rest.
