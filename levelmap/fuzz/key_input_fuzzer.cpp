@@ -1,6 +1,7 @@
-// Fuzzes the terminal layer's key decoder on any bytes, through real curses reading a pipe: each
-// key press gives one code, or 0 and a scan code, perhaps behind an Esc; the ring never overflows
-// and hands out the same codes as the key presses read one by one.
+// Fuzzes the terminal layer's key and mouse decoding on any bytes, through real curses reading a
+// pipe, with the mouse on: the ring never overflows, every extended key has its scan code, and
+// the codes and mouse events come out the same whether the viewer takes them all at once or lags
+// behind with the ring part full.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -21,60 +22,58 @@ void noResize() {
   std::abort();
 }
 
-void checkPress(const KeyPress& press) {
-  check(press.count >= 0 && press.count <= 3);
-  int at = press.count >= 2 && press.codes[0] == 27 ? 1 : 0;
-  const int keyCodes = press.count - at;
-  if (keyCodes == 1) check(press.codes[at] != 0);
-  if (keyCodes == 2) check(press.codes[at] == 0 && press.codes[at + 1] != 0);
-  check(keyCodes <= 2);
-}
-
-// Curses may keep bytes of its own after the pipe is empty; a last read without input must show
-// that none are left, or the viewer, sleeping on the terminal, would not see them.
-void checkNothingLeft() {
-  KeyPress press;
-  check(pipeTerminalPending() == 0 && !readKeyPress(readCursesKey, noResize, press));
-}
-
-std::vector<std::uint8_t> pressOneByOne(const std::uint8_t* data, std::size_t size) {
-  pipeTerminalSend(data, size);
-  std::vector<std::uint8_t> codes;
-  KeyPress press;
-  for (;;) {
-    if (readKeyPress(readCursesKey, noResize, press)) {
-      checkPress(press);
-      codes.insert(codes.end(), press.codes, press.codes + press.count);
-    } else if (pipeTerminalPending() == 0) {
-      break;
-    }
+// A code as itself, a mouse event as 256 and more.
+int takeOne(KeyRing& ring) {
+  MouseEvent event;
+  if (popMouseEvent(ring, event)) {
+    check(event.row >= 0 && event.column >= 0);
+    return 256 + static_cast<int>(event.action);
   }
-  checkNothingLeft();
-  return codes;
+  return popKeyCode(ring);
 }
 
-std::vector<std::uint8_t> takeThroughRing(const std::uint8_t* data, std::size_t size) {
+// Curses may keep bytes of its own after the pipe is empty; a last take without input must show
+// that none are left, or the viewer, sleeping on the terminal, would not see them.
+void checkNothingLeft(KeyRing& ring) {
+  takeKeyInput(ring, readCursesKey, noResize);
+  check(pipeTerminalPending() == 0 && ring.count == 0 && ring.mouseCount == 0);
+}
+
+// Takes everything, or half of what the ring holds at each pass, starting near the ring's end.
+std::vector<int> takeAll(const std::uint8_t* data, std::size_t size, bool lagging) {
   pipeTerminalSend(data, size);
-  // Starting near the end makes the ring wrap early.
   KeyRing ring = {};
-  ring.first = keyCapacity - 5;
-  std::vector<std::uint8_t> codes;
+  if (lagging) ring.first = keyCapacity - 5;
+  std::vector<int> taken;
   for (;;) {
     takeKeyInput(ring, readCursesKey, noResize);
     check(ring.count >= 0 && ring.count <= keyCapacity);
-    if (ring.count == 0 && pipeTerminalPending() == 0) break;
-    // Taking half leaves the ring part full for the next pass, as when the viewer lags behind.
-    for (int i = (ring.count + 1) / 2; i > 0; --i) codes.push_back(popKeyCode(ring));
+    check(ring.mouseCount >= 0 && ring.mouseCount <= mouseCapacity);
+    const int waiting = ring.count + ring.mouseCount;
+    if (waiting == 0 && pipeTerminalPending() == 0) break;
+    for (int i = lagging ? (waiting + 1) / 2 : waiting; i > 0; --i) taken.push_back(takeOne(ring));
   }
-  checkNothingLeft();
-  return codes;
+  checkNothingLeft(ring);
+  return taken;
+}
+
+// An extended key's 0 is followed by its scan code, never by nothing.
+void checkExtendedKeys(const std::vector<int>& taken) {
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    if (taken[i] == 0) {
+      check(i + 1 < taken.size() && taken[i + 1] > 0 && taken[i + 1] < 256);
+      ++i;
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   check(pipeTerminalStart());
+  check(startMouseReports());
   if (size > maxInput) size = maxInput;
-  check(pressOneByOne(data, size) == takeThroughRing(data, size));
+  const std::vector<int> atOnce = takeAll(data, size, false);
+  checkExtendedKeys(atOnce);
+  check(atOnce == takeAll(data, size, true));
   return 0;
 }

@@ -1,4 +1,6 @@
-// Decodes curses' reads into PC key codes; ncurses matches the escape sequences through terminfo.
+// Decodes curses' reads into PC key codes and mouse events: ncurses matches the keys' escape
+// sequences through terminfo, the mouse reports are decoded here from their bytes, and the other
+// bytes make characters by the locale.
 #include "key_input.h"
 
 #include <curses.h>
@@ -6,98 +8,58 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <ctime>
 
 #include "keys.h"
 
 namespace {
 
-// Every button's press and release, and the wheel (buttons 4 and 5).
+// Every button's press and release, and the wheel (buttons 4 and 5): what curses asks the terminal
+// for; it reads none of them.
 constexpr mmask_t mouseReports =
     BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED | BUTTON3_PRESSED |
     BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON4_RELEASED | BUTTON5_PRESSED | BUTTON5_RELEASED;
 
-constexpr char sgrReport[] = "\033[<";
-constexpr char x10Report[] = "\033[M";
+// Without the mouse asked for, a report's bytes are keys as any others.
+bool decodingMouse = false;
 
-// The key code given to the X10 form where curses reads the SGR form; 0 when there is none.
-int x10ReportKey = 0;
-
-int unusedKeyCode() {
-  for (int code = KEY_MAX + 1; code < 0x7FFF; ++code)
-    if (has_key(code) == FALSE && keyname(code) == nullptr) return code;
-  return 0;
+std::int64_t monotonicNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-void addMouse(KeyPress& press, MouseAction action, int row, int column) {
-  if (press.mouseCount < mouseRun) press.mice[press.mouseCount++] = {action, row, column};
+void addCode(KeyRing& ring, std::uint8_t code) {
+  ring.codes[(ring.first + ring.count++) % keyCapacity] = code;
 }
 
-// Curses hands the reports of a run newest first.
-void addMouseRun(KeyPress& press) {
-  MEVENT newestFirst[mouseRun];
-  int count = 0;
-  MEVENT report;
-  while (getmouse(&report) == OK)
-    if (count < mouseRun) newestFirst[count++] = report;
-  while (count > 0) {
-    const MEVENT& oldest = newestFirst[--count];
-    if (oldest.bstate & BUTTON1_PRESSED)
-      addMouse(press, MouseAction::press, oldest.y, oldest.x);
-    else if (oldest.bstate & BUTTON4_PRESSED)
-      addMouse(press, MouseAction::wheelUp, oldest.y, oldest.x);
-    else if (oldest.bstate & BUTTON5_PRESSED)
-      addMouse(press, MouseAction::wheelDown, oldest.y, oldest.x);
+void addKey(KeyRing& ring, const PcKey& key) {
+  for (int i = 0; i < key.count; ++i) addCode(ring, key.codes[i]);
+}
+
+// An Esc that nothing followed is a key of its own.
+void releaseEscape(KeyRing& ring) {
+  if (!ring.escapeHeld) return;
+  ring.escapeHeld = false;
+  addCode(ring, 27);
+}
+
+void addMouseEvent(KeyRing& ring, const MouseEvent& event) {
+  releaseEscape(ring);
+  if (ring.mouseCount == mouseCapacity) {
+    ring.firstMouse = (ring.firstMouse + 1) % mouseCapacity;
+    --ring.mouseCount;
   }
-}
-
-// ESC [ M and three characters, each a value plus 32: the button with its modifier bits (4 Shift,
-// 8 Alt, 16 Ctrl, 32 motion, 64 wheel), the column and the row, both counting from 1. A value
-// past 95, beyond the viewer's screen anyway, cannot be told from a character.
-void addX10Report(CursesRead read, KeyPress& press) {
-  int values[3];
-  bool inRange = true;
-  for (int& value : values) {
-    wint_t character;
-    if (read(&character) != OK) return;
-    value = static_cast<int>(character) - 32;
-    inRange = inRange && value >= 0 && value < 96;
-  }
-  if (!inRange) return;
-  const int button = values[0];
-  const int row = values[2] - 1;
-  const int column = values[1] - 1;
-  if ((button & 32) != 0 || row < 0 || column < 0) return;
-  if ((button & 64) != 0) {
-    if ((button & 3) == 0) addMouse(press, MouseAction::wheelUp, row, column);
-    if ((button & 3) == 1) addMouse(press, MouseAction::wheelDown, row, column);
-  } else if ((button & 3) == 0) {
-    addMouse(press, MouseAction::press, row, column);
-  }
-}
-
-void addKey(KeyPress& press, const PcKey& key) {
-  for (int i = 0; i < key.count; ++i) press.codes[press.count++] = key.codes[i];
-}
-
-void addRead(KeyPress& press, int kind, wint_t key, CursesRead read, SizeChanged sizeChanged) {
-  if (kind != KEY_CODE_YES) {
-    addKey(press, pcKeyForCharacter(static_cast<char32_t>(key)));
-  } else if (key == KEY_RESIZE) {
-    sizeChanged();
-  } else if (key == KEY_MOUSE) {
-    addMouseRun(press);
-  } else if (x10ReportKey != 0 && key == static_cast<wint_t>(x10ReportKey)) {
-    addX10Report(read, press);
-  } else {
-    addKey(press, pcKeyForName(keyname(static_cast<int>(key))));
-  }
+  const int at = (ring.firstMouse + ring.mouseCount++) % mouseCapacity;
+  ring.mice[at] = event;
+  ring.keysAhead[at] = ring.count;
 }
 
 // The terminal sends Alt+key as Esc and the key; curses, finding no sequence, gives them apart.
 PcKey altKey(int kind, wint_t key) {
   const PcKey none = {{0, 0}, 0};
-  if (kind == KEY_CODE_YES && (key == KEY_RESIZE || key == KEY_MOUSE)) return none;
+  if (kind == KEY_CODE_YES && key == KEY_RESIZE) return none;
   if (kind != KEY_CODE_YES && key >= 0x80) return none;
   const int named =
       kind == KEY_CODE_YES ? static_cast<int>(key) : std::tolower(static_cast<int>(key));
@@ -108,6 +70,102 @@ PcKey altKey(int kind, wint_t key) {
   return pcKeyForName(name);
 }
 
+void addPlainKey(KeyRing& ring, int kind, wint_t key, SizeChanged sizeChanged) {
+  if (kind != KEY_CODE_YES)
+    addKey(ring, pcKeyForCharacter(static_cast<char32_t>(key)));
+  else if (key == KEY_RESIZE)
+    sizeChanged();
+  else
+    addKey(ring, pcKeyForName(keyname(static_cast<int>(key))));
+}
+
+// A character or a key curses named. An Esc waits for what follows it within the same take,
+// which makes it an Alt key or leaves it alone.
+void addToken(KeyRing& ring, int kind, wint_t key, SizeChanged sizeChanged) {
+  if (ring.escapeHeld) {
+    ring.escapeHeld = false;
+    const PcKey alt = altKey(kind, key);
+    if (alt.count > 0) {
+      addKey(ring, alt);
+      return;
+    }
+    addCode(ring, 27);
+  } else if (kind != KEY_CODE_YES && key == 27) {
+    ring.escapeHeld = true;
+    return;
+  }
+  addPlainKey(ring, kind, key, sizeChanged);
+}
+
+// Bytes that belong to no report, made characters by the locale: a byte that spoils a character
+// ends it and begins anew.
+void addCharacterByte(KeyRing& ring, std::uint8_t byte, SizeChanged sizeChanged) {
+  const char bytes[1] = {static_cast<char>(byte)};
+  wchar_t character = 0;
+  std::size_t taken = std::mbrtowc(&character, bytes, 1, &ring.character);
+  if (taken == static_cast<std::size_t>(-1)) {
+    ring.character = {};
+    taken = std::mbrtowc(&character, bytes, 1, &ring.character);
+  }
+  if (taken == static_cast<std::size_t>(-2)) return;
+  if (taken == static_cast<std::size_t>(-1)) {
+    ring.character = {};
+    return;
+  }
+  addToken(ring, OK, static_cast<wint_t>(character), sizeChanged);
+}
+
+void addBytes(KeyRing& ring, const MouseDecoded& decoded, SizeChanged sizeChanged) {
+  for (int i = 0; i < decoded.byteCount; ++i) addCharacterByte(ring, decoded.bytes[i], sizeChanged);
+  if (decoded.hasEvent) addMouseEvent(ring, decoded.event);
+}
+
+void addByte(KeyRing& ring, std::uint8_t byte, SizeChanged sizeChanged) {
+  if (decodingMouse)
+    addBytes(ring, feedMouseByte(ring.report, byte), sizeChanged);
+  else
+    addCharacterByte(ring, byte, sizeChanged);
+}
+
+// Curses names a key the description gives as one byte (Backspace is DEL) even inside a report,
+// where the byte is one of its values.
+int byteOfKey(int key) {
+  char* bound = keybound(key, 0);
+  const int byte = bound != nullptr && bound[0] != '\0' && bound[1] == '\0'
+                       ? static_cast<unsigned char>(bound[0])
+                       : -1;
+  std::free(bound);
+  return byte;
+}
+
+void addRead(KeyRing& ring, int kind, wint_t key, SizeChanged sizeChanged) {
+  if (kind != KEY_CODE_YES) {
+    addByte(ring, static_cast<std::uint8_t>(key), sizeChanged);
+    return;
+  }
+  if (decodingMouse && mouseReportUnderWay(ring.report)) {
+    const int byte = byteOfKey(static_cast<int>(key));
+    if (byte >= 0) {
+      addByte(ring, static_cast<std::uint8_t>(byte), sizeChanged);
+      return;
+    }
+  }
+  addBytes(ring, endMouseBytes(ring.report), sizeChanged);
+  ring.character = {};
+  addToken(ring, kind, key, sizeChanged);
+}
+
+// Curses found nothing more, having waited its escape delay after an Esc or an Esc and a bracket:
+// those are keys. A report under way may have its rest in a later read; the pause starts here,
+// not at a stop for room, when the rest was already there.
+void endInput(KeyRing& ring, SizeChanged sizeChanged) {
+  if (!mouseReportUnderWay(ring.report))
+    addBytes(ring, endMouseBytes(ring.report), sizeChanged);
+  else if (ring.reportWaitsSince == 0)
+    ring.reportWaitsSince = monotonicNanoseconds();
+  releaseEscape(ring);
+}
+
 }  // namespace
 
 bool startMouseReports() {
@@ -115,66 +173,33 @@ bool startMouseReports() {
   if (report == nullptr || report == reinterpret_cast<const char*>(-1) || *report == '\0')
     return false;
   if (mousemask(mouseReports, nullptr) == 0) return false;
-  mouseinterval(0);
-  // A terminal that lacks the SGR form answers the request for it in the X10 form.
-  if (x10ReportKey == 0 && std::strcmp(report, sgrReport) == 0 && key_defined(x10Report) == 0) {
-    x10ReportKey = unusedKeyCode();
-    if (x10ReportKey != 0 && define_key(x10Report, x10ReportKey) != OK) x10ReportKey = 0;
-  }
+  // Curses' own reading of the reports is taken out of its key table for good (it would enable it
+  // again on every switch); their bytes then come through as they are.
+  if (key_defined(report) == KEY_MOUSE) define_key(report, 0);
+  decodingMouse = true;
   return true;
 }
 
 int readCursesKey(wint_t* key) {
-  for (;;) {
-    const int kind = wget_wch(stdscr, key);
-    if (kind != ERR) return kind;
-    // wget_wch also gives ERR for bytes that make no character, keeping back what came after
-    // them; wgetch gives ERR only when nothing is left. What it takes it hands back.
-    const int next = wgetch(stdscr);
-    if (next == ERR) return ERR;
-    ungetch(next);
-  }
-}
-
-bool readKeyPress(CursesRead read, SizeChanged sizeChanged, KeyPress& press) {
-  press.count = 0;
-  press.mouseCount = 0;
-  wint_t key;
-  const int kind = read(&key);
-  if (kind == ERR) return false;
-  if (kind == KEY_CODE_YES || key != 27) {
-    addRead(press, kind, key, read, sizeChanged);
-    return true;
-  }
-  wint_t next;
-  const int nextKind = read(&next);
-  if (nextKind != ERR) {
-    const PcKey alt = altKey(nextKind, next);
-    if (alt.count > 0) {
-      addKey(press, alt);
-      return true;
-    }
-  }
-  press.codes[press.count++] = 27;
-  if (nextKind != ERR) addRead(press, nextKind, next, read, sizeChanged);
-  return true;
+  const int read = wgetch(stdscr);
+  if (read == ERR) return ERR;
+  *key = static_cast<wint_t>(read);
+  return read > 0xFF ? KEY_CODE_YES : OK;
 }
 
 void takeKeyInput(KeyRing& ring, CursesRead read, SizeChanged sizeChanged) {
-  KeyPress press;
-  while (ring.count <= keyCapacity - static_cast<int>(sizeof press.codes) &&
-         readKeyPress(read, sizeChanged, press)) {
-    for (int i = 0; i < press.mouseCount; ++i) {
-      if (ring.mouseCount == mouseCapacity) {
-        ring.firstMouse = (ring.firstMouse + 1) % mouseCapacity;
-        --ring.mouseCount;
-      }
-      const int at = (ring.firstMouse + ring.mouseCount++) % mouseCapacity;
-      ring.mice[at] = press.mice[i];
-      ring.keysAhead[at] = ring.count;
+  const std::int64_t escapeDelay = std::int64_t{get_escdelay()} * 1'000'000;
+  if (ring.reportWaitsSince != 0 && monotonicNanoseconds() - ring.reportWaitsSince > escapeDelay)
+    ring.report = {};
+  while (ring.count <= keyCapacity - codesPerRead) {
+    wint_t key;
+    const int kind = read(&key);
+    if (kind == ERR) {
+      endInput(ring, sizeChanged);
+      return;
     }
-    for (int i = 0; i < press.count; ++i)
-      ring.codes[(ring.first + ring.count++) % keyCapacity] = press.codes[i];
+    ring.reportWaitsSince = 0;
+    addRead(ring, kind, key, sizeChanged);
   }
 }
 

@@ -1,32 +1,31 @@
-// What curses reads from the terminal, turned into the PC key codes the viewer reads.
+// What curses reads from the terminal, turned into the PC key codes and the mouse events the
+// viewer reads.
 #pragma once
 
 #include <cstdint>
 #include <cwchar>
 
+#include "mouse_reports.h"
 #include "platform.h"
 
-// One read that does not wait, as wget_wch does it: OK, KEY_CODE_YES or ERR, the key in *key.
+// One read that does not wait: OK with a byte in *key, KEY_CODE_YES with a key that curses found
+// in the terminal's description, or ERR when there is nothing.
 using CursesRead = int (*)(wint_t* key);
 using SizeChanged = void (*)();
 
-// Curses gathers mouse reports that come together into one run of at most this many.
-constexpr int mouseRun = 8;
-
-// One key press: the key's one or two codes, behind an Esc that did not make it an Alt key; or
-// the mouse events of one run of reports, oldest first.
-struct KeyPress {
-  std::uint8_t codes[3];
-  int count;  // 0 for a key the PC keyboard lacks, or a resize
-  MouseEvent mice[mouseRun];
-  int mouseCount;
-};
-
 constexpr int keyCapacity = 64;
-constexpr int mouseCapacity = 2 * mouseRun;
+// One read gives at most three tokens (an Esc and a bracket held for a report that did not come,
+// and the byte), each at most an Esc held before it and a two-code key: the ring takes no read
+// with less room than this left.
+constexpr int codesPerRead = 3 * 3;
+// The terminal's input buffer holds 4096 bytes, 682 of the shortest reports: a burst the viewer
+// takes at once is kept whole, in order.
+constexpr int mouseCapacity = 1024;
 
 // Codes decoded but not read yet, and the mouse events among them: each event stands after the
-// codes counted in its keysAhead.
+// codes counted in its keysAhead. Then what one take leaves to the next: a mouse report under way
+// and since when it waits for its rest, the first bytes of a character, and an Esc that the next
+// key may make an Alt key.
 struct KeyRing {
   std::uint8_t codes[keyCapacity];
   int first;
@@ -35,23 +34,27 @@ struct KeyRing {
   int keysAhead[mouseCapacity];
   int firstMouse;
   int mouseCount;
+  MouseReportDecoder report;
+  std::int64_t reportWaitsSince;  // monotonic nanoseconds; 0 while its bytes come
+  std::mbstate_t character;
+  bool escapeHeld;
 };
 
-// Asks curses for the mouse: presses and releases of the buttons (a release curses was not asked
-// for makes it read on, blocking, for the rest of a gesture) and the wheel, each report as it
-// comes, with no click interval. Under a description that has the SGR form of the reports, the
-// older X10 form is read too. False where the description has no mouse (no kmous).
+// Has curses switch the terminal's mouse reports on (presses, releases and the wheel, in the SGR
+// form where the description has it; a terminal without it answers in the X10 form) and off on
+// every way out and around a stop, while their bytes come to takeKeyInput as they are, both forms
+// decoded there. Again after a stop, to switch them back on. False where the description has no
+// mouse (no kmous).
 bool startMouseReports();
 
-// The CursesRead of the terminal: wget_wch on the screen, but ERR only when curses has nothing.
+// The CursesRead of the terminal: wgetch on the screen, bytes as the terminal sent them.
 int readCursesKey(wint_t* key);
 
-// Reads one key press; false when curses has nothing to give. A resize calls sizeChanged. Of
-// the mouse only presses of the first button and wheel steps are kept.
-bool readKeyPress(CursesRead read, SizeChanged sizeChanged, KeyPress& press);
-
-// Takes whatever curses can give without waiting, as long as the ring has room for a key press;
-// where the mouse events outrun the reader, the oldest are dropped.
+// Takes whatever curses can give without waiting, as long as the ring has room for the keys of a
+// read; where the mouse events outrun the reader, the oldest are dropped. A resize calls
+// sizeChanged. Of the mouse, only the presses of the first and the third button and the wheel's
+// steps are kept; a report cut short by a byte no report holds, by a key or by a pause longer than
+// curses' escape delay is dropped, and what cut it short is read as ever.
 void takeKeyInput(KeyRing& ring, CursesRead read, SizeChanged sizeChanged);
 
 // The oldest code in the ring, which must hold one; the mouse events before it are dropped.

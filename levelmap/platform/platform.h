@@ -71,9 +71,10 @@ constexpr int flickerCycleWrites = 5;
 // the mouse events before its key.
 std::uint8_t readRawKey();
 
-// The mouse, where it was asked for: a press of the first button or a step of the wheel, on a
-// screen cell (rows and columns count from 0), in its order among the keys.
-enum class MouseAction : std::uint8_t { press, wheelUp, wheelDown };
+// The mouse, where it was asked for: a press of the first button, a step of the wheel or a press
+// of the third button, on a screen cell (rows and columns count from 0), in its order among the
+// keys.
+enum class MouseAction : std::uint8_t { press, wheelUp, wheelDown, rightPress };
 struct MouseEvent {
   MouseAction action;
   int row;

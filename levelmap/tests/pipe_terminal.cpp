@@ -34,6 +34,9 @@ bool pipeTerminalStart() {
   if (screen == nullptr) return false;
   set_term(screen);
   nonl();  // as in the viewer: Enter gives 13
+  // All eight bits of every byte, as a terminal set for 8-bit bytes gives them; a pipe has no
+  // such setting, and curses would strip the eighth.
+  meta(stdscr, TRUE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   // Every byte is in the pipe before curses reads, so a sequence never waits for its rest.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The mouse with --mouse on a terminal that sends the SGR and the older X10 reports: a press puts
 # the cursor on its cell, the wheel scrolls by three rows to the map's edges, presses below the
-# window or of other buttons and mouse events at the level prompt do nothing; without --mouse
-# the terminal is never asked for reports.
+# window or of other buttons and mouse events at the level prompt do nothing; reports that stop,
+# go on for long, carry bytes past 127 or come in a burst neither stop the viewer nor eat keys;
+# without --mouse the terminal is never asked for reports.
 # Timeout: 690 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
 . "$here/mouse_reports.sh"
@@ -85,6 +86,34 @@ for form in sgr x10; do
   expect_eq "exit status ($form)" "0" "$(exit_status)"
   expect_eq "mouse reporting off at the end ($form)" "off" "$(mouse_reporting)"
 done
+
+# Reports that hurt, on a real terminal: one that stops keeps neither the viewer's loop (a save is
+# still shown under -f) nor the key after it; a pasted one of 40 parameters; an X10 one past
+# column 95, whose bytes are past 127, with a key in the same write; a burst of 20 wheel steps
+# in one write, all of them taken.
+start "$work/level" 120 25 'exec "$program" --mouse -f'
+wait_for_viewer
+until_true "mouse reporting on" mouse_reporting_is on
+send_bytes $'\e[<'
+make_level "$work/saved" "${cells[@]}" 0,0,0x0F5A
+mv "$work/saved" "$work/level/worldal1.vt1"
+until_true "the save shown after a report that stopped" test "$(row 1 | cut -c1)" = Z
+keys Right
+wait_for_row 23 "$(status "041, 10")"
+long=$'\e[<1'
+for _ in $(seq 40); do long+=';1'; done
+send_bytes "${long}M$(sgr 0 3 3)$(sgr 0 3 3 m)"
+wait_for_row 23 "$(status "002, 02")"
+send_bytes "$(x10 0 110 5)$(x10 3 110 5)"$'\eOC'
+wait_for_row 23 "$(status "003, 02")"
+burst=
+for _ in $(seq 20); do burst+=$(sgr 65 40 10); done
+send_bytes "$burst"
+wait_for_top_row 60
+wait_for_row 23 "$(status "003, 60")"
+keys Escape
+wait_for_exit
+expect_eq "exit status after the reports that hurt" "0" "$(exit_status)"
 
 # Without --mouse nothing asks for reports, and a report's bytes are keys the viewer ignores.
 start "$work/level"

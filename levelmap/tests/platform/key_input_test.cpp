@@ -101,7 +101,7 @@ TEST_F(KeyInputTest, AFullRingLeavesTheRestForLater) {
   pipeTerminalSend(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
   KeyRing ring = {};
   takeKeyInput(ring, readCursesKey, countResize);
-  EXPECT_GT(ring.count, keyCapacity - 4);
+  EXPECT_GT(ring.count, keyCapacity - codesPerRead);
   EXPECT_LE(ring.count, keyCapacity);
   int taken = 0;
   while (ring.count > 0) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <curses.h>
+
 #include "../pipe_terminal.h"
 #include "case_name.h"
 #include "key_input.h"
@@ -21,9 +23,10 @@ std::vector<std::string> readAll(KeyRing& ring) {
   for (;;) {
     MouseEvent event;
     if (popMouseEvent(ring, event)) {
-      const char* action = event.action == MouseAction::press     ? "press "
-                           : event.action == MouseAction::wheelUp ? "up "
-                                                                  : "down ";
+      const char* action = event.action == MouseAction::press        ? "press "
+                           : event.action == MouseAction::rightPress ? "right "
+                           : event.action == MouseAction::wheelUp    ? "up "
+                                                                     : "down ";
       read.push_back(action + std::to_string(event.row) + "," + std::to_string(event.column));
     } else if (ring.count > 0) {
       read.push_back(std::to_string(popKeyCode(ring)));
@@ -81,21 +84,43 @@ const ReportCase reportCases[] = {
     {"SGR press and release", sgrClick(11, 5), {"press 4,10"}},
     {"SGR press alone", sgr(0, 1, 1), {"press 0,0"}},
     {"SGR release alone", sgr(0, 1, 1, 'm'), {}},
+    {"SGR presses without releases",
+     sgr(0, 1, 1) + sgr(0, 2, 2) + sgr(0, 3, 3),
+     {"press 0,0", "press 1,1", "press 2,2"}},
     {"SGR wheel up", sgr(64, 3, 2), {"up 1,2"}},
     {"SGR wheel down", sgr(65, 80, 25), {"down 24,79"}},
     {"SGR second and third button",
      sgr(1, 5, 5) + sgr(1, 5, 5, 'm') + sgr(2, 6, 6) + sgr(2, 6, 6, 'm'),
-     {}},
+     {"right 5,5"}},
     {"SGR Ctrl and click", sgr(16, 7, 3) + sgr(16, 7, 3, 'm'), {"press 2,6"}},
     {"SGR click far right", sgrClick(200, 60), {"press 59,199"}},
     {"SGR drag: a press, a release elsewhere", sgr(0, 2, 2) + sgr(0, 40, 12, 'm'), {"press 1,1"}},
     {"X10 press and release", x10Click(11, 5), {"press 4,10"}},
     {"X10 wheel up and down", x10(64, 1, 1) + x10(65, 2, 2), {"up 0,0", "down 1,1"}},
-    {"X10 second and third button", x10(1, 5, 5) + x10(3, 5, 5) + x10(2, 6, 6) + x10(3, 6, 6), {}},
+    {"X10 second and third button",
+     x10(1, 5, 5) + x10(3, 5, 5) + x10(2, 6, 6) + x10(3, 6, 6),
+     {"right 5,5"}},
     {"X10 motion", x10(32, 9, 9), {}},
     {"X10 Shift and click", x10(4, 3, 4), {"press 3,2"}},
     {"X10 cut short by a key", "\x1b[M x", {}},
-    {"X10 with a byte past 127", "\x1b[M \xc3\xa9!", {}},
+    {"X10 with bytes past 127, keys after it", "\x1b[M \xc3\xa9!a", {"press 136,162", "33", "97"}},
+    {"X10 at column 95, a byte curses names Backspace", x10(0, 95, 2) + "a", {"press 1,94", "97"}},
+    {"X10 at the farthest cell", x10(0, 223, 223), {"press 222,222"}},
+    {"X10 cut short by an arrow key", "\x1b[M\x1bOA", {"0", std::to_string(scanUp)}},
+    {"X10 cut short by an SGR report", "\x1b[M" + sgr(0, 2, 3) + "a", {"press 2,1", "97"}},
+    {"X10 cut short by a control byte", "\x1b[M \r", {"13"}},
+    {"SGR cut short by an arrow key", "\x1b[<0;1\x1bOA", {"0", std::to_string(scanUp)}},
+    {"SGR cut short by a letter", "\x1b[<0;1;x", {"120"}},
+    {"SGR of 40 parameters, as pasted text",
+     "\x1b[<1" +
+         [] {
+           std::string more;
+           for (int i = 0; i < 40; ++i) more += ";1";
+           return more;
+         }() +
+         "Ma",
+     {"97"}},
+    {"Esc and a bracket alone are Alt+[", "\x1b[", {"0", std::to_string(scanAltQ + 10)}},
     {"clicks and keys in their order",
      "a" + sgrClick(1, 1) + "\x1bOA" + x10Click(2, 2) + sgr(65, 3, 3) + "b",
      {"97", "press 0,0", "0", std::to_string(scanUp), "press 1,1", "down 2,2", "98"}},
@@ -121,8 +146,103 @@ TEST_F(MouseInputTest, AReleaseNeverHoldsBackTheNextKey) {
   EXPECT_EQ(decode(sgr(0, 4, 4)), (std::vector<std::string>{"press 3,3"}));
   EXPECT_EQ(decode(sgr(0, 4, 4, 'm')), std::vector<std::string>{});
   EXPECT_EQ(decode("z"), std::vector<std::string>{"122"});
-  EXPECT_EQ(decode(sgr(2, 4, 4) + sgr(2, 4, 4, 'm')), std::vector<std::string>{});
+  EXPECT_EQ(decode(sgr(2, 4, 4) + sgr(2, 4, 4, 'm')), std::vector<std::string>{"right 3,3"});
   EXPECT_EQ(decode("z"), std::vector<std::string>{"122"});
+}
+
+// A burst of reports in one read is taken whole and in order, as many as the terminal sent.
+TEST_F(MouseInputTest, ABurstInOneReadIsTakenWhole) {
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += i % 2 == 0 ? sgr(65, 1 + i, 1) : x10(65, 1 + i, 1);
+  pipeTerminalSend(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  KeyRing ring = {};
+  takeKeyInput(ring, readCursesKey, noResize);
+  EXPECT_EQ(pipeTerminalPending(), 0);
+  ASSERT_EQ(ring.mouseCount, 100);
+  for (int i = 0; i < 100; ++i) {
+    MouseEvent event;
+    ASSERT_TRUE(popMouseEvent(ring, event));
+    EXPECT_EQ(event.action, MouseAction::wheelDown);
+    EXPECT_EQ(event.column, i);
+  }
+}
+
+// The escape delay tells a report that comes in parts from one that stopped; curses' own is 0 on
+// the pipe, where every byte is there at once.
+class MouseInputPauseTest : public MouseInputTest {
+ protected:
+  static constexpr int delayMilliseconds = 1000;
+  void SetUp() override {
+    MouseInputTest::SetUp();
+    set_escdelay(delayMilliseconds);
+  }
+  void TearDown() override { set_escdelay(0); }
+
+  std::vector<std::string> take(KeyRing& ring, const std::string& bytes) {
+    pipeTerminalSend(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    takeKeyInput(ring, readCursesKey, noResize);
+    EXPECT_EQ(pipeTerminalPending(), 0);
+    return readAll(ring);
+  }
+  // As if the rest came only after longer than the delay.
+  static void pause(KeyRing& ring) { ring.reportWaitsSince -= 2'000'000LL * delayMilliseconds; }
+};
+
+// Split anywhere past its Esc and bracket (curses joins those itself, within the same delay).
+TEST_F(MouseInputPauseTest, AReportInPartsIsJoined) {
+  for (const std::string& report : {sgr(0, 12, 34), x10(0, 12, 34)}) {
+    for (std::size_t split = 3; split < report.size(); ++split) {
+      KeyRing ring = {};
+      EXPECT_EQ(take(ring, report.substr(0, split)), std::vector<std::string>{}) << split;
+      EXPECT_EQ(take(ring, report.substr(split) + "a"),
+                (std::vector<std::string>{"press 33,11", "97"}))
+          << report.substr(1) << " split at " << split;
+    }
+  }
+}
+
+// A report that stops is dropped without waiting for it: the byte after the pause is read as
+// ever, though it could have gone on with the report.
+TEST_F(MouseInputPauseTest, AReportThatStopsIsDroppedAfterTheDelay) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+    std::vector<std::string> read;
+  } cases[] = {
+      {"SGR begun, then a digit", "[<", "5", {"53"}},
+      {"SGR midway, then its end", "[<0;4;4", "M", {"77"}},
+      {"X10 begun, then a letter", "[M", "a", {"97"}},
+      {"X10 two bytes in, then a letter", "[M !", "a", {"97"}},
+      {"SGR midway, then a report", "[<0;1", sgr(0, 3, 3), {"press 2,2"}},
+  };
+  for (const auto& c : cases) {
+    KeyRing ring = {};
+    EXPECT_EQ(take(ring, c.before), std::vector<std::string>{}) << c.what;
+    pause(ring);
+    EXPECT_EQ(take(ring, c.after), c.read) << c.what;
+  }
+}
+
+// A report that stopped holds nothing back: no key before it, nothing left in curses.
+TEST_F(MouseInputPauseTest, AStoppedReportKeepsTheKeysBeforeIt) {
+  KeyRing ring = {};
+  EXPECT_EQ(take(ring, "ab[<0;1"), (std::vector<std::string>{"97", "98"}));
+  pause(ring);
+  takeKeyInput(ring, readCursesKey, noResize);
+  EXPECT_FALSE(mouseReportUnderWay(ring.report));
+}
+
+// Curses switches its own reading of the reports back on when it switches them on again, after a
+// stop: the reports must still come here as bytes, the longest too.
+TEST_F(MouseInputTest, CursesLeavesTheReportsAloneAfterAStop) {
+  endwin();
+  refresh();
+  ASSERT_TRUE(startMouseReports());
+  std::string longest = "\x1b[<1";
+  for (int i = 0; i < 100; ++i) longest += ";1";
+  EXPECT_EQ(decode(longest + "M" + sgrClick(3, 4) + "a"),
+            (std::vector<std::string>{"press 3,2", "97"}));
 }
 
 // A key read passes over the mouse events before it, as the level prompt does.
