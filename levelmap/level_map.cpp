@@ -79,7 +79,7 @@ ScreenCell cellGlyph(MapCell cell) {
   if (kind == 0x18 || kind == 0x23) return glyph(0xB0, 0x08);
   if (kind <= 0x25) return glyph(0xB2, 0x07);
   if (kind <= 0x2F) return glyph(0xB1, 0x07);
-  if (kind >= 0x31) return cell;
+  if (kind >= firstAttributeKind) return cell;
   if (high >= detailCount) return glyph(0x3F, 0x08);
   return detailGlyphs[high];
 }

@@ -19,5 +19,6 @@ void clearMap(LevelMap& map);
 
 ScreenCell cellGlyph(MapCell cell);
 
-constexpr int detailCount = 96;  // details of kind 0x30 that have a glyph of their own
+constexpr int detailCount = 96;           // details of kind 0x30 that have a glyph of their own
+constexpr int firstAttributeKind = 0x31;  // this kind and the ones above carry an attribute
 extern const ScreenCell detailGlyphs[detailCount];

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "export.h"
+#include "html_encoding.h"
 #include "html_export.h"
 #include "options.h"
 
