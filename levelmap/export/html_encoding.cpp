@@ -21,6 +21,59 @@ constexpr char pageHead[] =
     "form-action 'none'\">\n"
     "<link rel=\"icon\" href=\"data:,\">\n";
 
+// Where a name holds a character that would not show, or bytes that are not UTF-8.
+constexpr char replacementCharacter[] = "\xEF\xBF\xBD";
+
+// The range the byte after a lead byte may take (the later ones are 0x80 to 0xBF): what keeps out
+// overlong forms, the surrogates and code points past U+10FFFF.
+struct LeadRange {
+  unsigned char first;
+  unsigned char last;
+  unsigned char secondLow;
+  unsigned char secondHigh;
+  int length;
+};
+constexpr LeadRange leadRanges[] = {
+    {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3}, {0xE1, 0xEC, 0x80, 0xBF, 3},
+    {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+    {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+};
+
+// How many bytes of text after its first one continue the UTF-8 character it starts (which may
+// be fewer than the character needs), and how many it needs; 0 needed for a byte that starts none.
+int continuedBytes(const char* text, int& needed) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  needed = 0;
+  for (const LeadRange& range : leadRanges) {
+    if (lead < range.first || lead > range.last) continue;
+    needed = range.length;
+    int continued = 0;
+    for (int i = 1; i < range.length; ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const bool fits = i == 1 ? byte >= range.secondLow && byte <= range.secondHigh
+                               : byte >= 0x80 && byte <= 0xBF;
+      if (!fits) break;
+      ++continued;
+    }
+    return continued;
+  }
+  return 0;
+}
+
+// The length of the whole UTF-8 character at text, or 0 when the bytes there are not one.
+std::size_t utf8Length(const char* text) {
+  int needed = 0;
+  const int continued = continuedBytes(text, needed);
+  return needed > 0 && continued == needed - 1 ? static_cast<std::size_t>(needed) : 0;
+}
+
+// The bytes that one U+FFFD stands for where utf8Length found no character: the lead and as many
+// as fit after it, as a browser's decoder counts them.
+std::size_t invalidLength(const char* text) {
+  int needed = 0;
+  return 1 + static_cast<std::size_t>(continuedBytes(text, needed));
+}
+
 // Base64 goes out in pieces of this many bytes of data.
 constexpr std::size_t base64Chunk = 3 * 1024;
 
@@ -59,9 +112,10 @@ bool writePicture(const char* png, std::size_t size, std::FILE* out) {
 
 bool writeHtmlEscaped(const char* text, std::FILE* out) {
   const char* plain = text;  // the start of the bytes that go out as they are
-  for (const char* at = text;; ++at) {
+  for (const char* at = text;;) {
     const auto byte = static_cast<unsigned char>(*at);
     const char* reference = nullptr;
+    std::size_t length = 1;  // of the character at at
     switch (byte) {
       case '&': reference = "&amp;"; break;
       case '<': reference = "&lt;"; break;
@@ -69,15 +123,26 @@ bool writeHtmlEscaped(const char* text, std::FILE* out) {
       case '"': reference = "&quot;"; break;
       case '\'': reference = "&#39;"; break;
       default:
-        if ((byte < 0x20 && byte != '\n' && byte != '\0') || byte == 0x7F)
-          reference = "\xEF\xBF\xBD";
+        if (byte >= 0x80) {
+          const std::size_t valid = utf8Length(at);
+          length = valid > 0 ? valid : invalidLength(at);
+          // U+0080 to U+009F, the second set of control characters.
+          if (valid == 0 || (byte == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0))
+            reference = replacementCharacter;
+        } else if ((byte < 0x20 && byte != '\0') || byte == 0x7F) {
+          reference = replacementCharacter;
+        }
     }
-    if (reference == nullptr && byte != '\0') continue;
-    const auto length = static_cast<std::size_t>(at - plain);
-    if (std::fwrite(plain, 1, length, out) != length) return false;
+    if (reference == nullptr && byte != '\0') {
+      at += length;
+      continue;
+    }
+    const auto plainLength = static_cast<std::size_t>(at - plain);
+    if (std::fwrite(plain, 1, plainLength, out) != plainLength) return false;
     if (byte == '\0') return true;
     if (std::fputs(reference, out) < 0) return false;
-    plain = at + 1;
+    at += length;
+    plain = at;
   }
 }
 

@@ -21,8 +21,9 @@ bool writeLevelName(LevelId level, std::FILE* out);
 // A PNG picture as a data: URL.
 bool writePicture(const char* png, std::size_t size, std::FILE* out);
 
-// Text for an element or a quoted attribute: & < > " ' as character references, control
-// characters as U+FFFD.
+// Text for an element or a quoted attribute, valid UTF-8 whatever bytes it is given: & < > " '
+// as character references; control characters (a line end too) and bytes that are not UTF-8 as
+// U+FFFD, so that they show and never break the page.
 bool writeHtmlEscaped(const char* text, std::FILE* out);
 
 // A file name as a relative URL: every byte but letters, digits and - . _ ~ percent-encoded.
