@@ -70,6 +70,23 @@ void listFormats(const char* prefix, char* text, std::size_t size) {
   }
 }
 
+void listFormatsWith(bool ExportFormatInfo::*column, char* text, std::size_t size) {
+  int count = 0;
+  for (const ExportFormatInfo& info : exportFormats) count += info.*column ? 1 : 0;
+  std::size_t used = 0;
+  text[0] = '\0';
+  int listed = 0;
+  for (int i = 0; i < exportFormatCount && used < size; ++i) {
+    if (!(exportFormats[i].*column)) continue;
+    const char* separator = listed == 0 ? "" : (listed + 1 == count ? " and " : ", ");
+    const int length =
+        std::snprintf(text + used, size - used, "%s%s", separator, exportFormats[i].name);
+    if (length < 0) return;
+    used += static_cast<std::size_t>(length);
+    ++listed;
+  }
+}
+
 bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, std::FILE* out,
               const ExportDetails& details) {
   const ExportFormatInfo* info = formatInfo(format);

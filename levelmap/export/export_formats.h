@@ -39,5 +39,9 @@ ExportFormat formatOfName(const char* name);
 // ".png, .txt or .ans" (prefix ".").
 void listFormats(const char* prefix, char* text, std::size_t size);
 
+// The names of the formats that have that column set, for a message: "png and html" for
+// &ExportFormatInfo::scaled (which take --scale), the same for needsFont (which take --font).
+void listFormatsWith(bool ExportFormatInfo::*column, char* text, std::size_t size);
+
 bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& font, std::FILE* out,
               const ExportDetails& details = {});

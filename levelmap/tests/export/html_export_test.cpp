@@ -1,5 +1,6 @@
-// The web page exports read back as text: outside names escaped, the picture the PNG export's,
-// the cells and characters the page carries; the pictures at every scale; the new options.
+// The web page exports read back as text: outside names escaped and valid UTF-8 whatever their
+// bytes, the picture the PNG export's, the cells and characters the page carries; the pictures at
+// every scale; the new options.
 #include <iconv.h>
 #include <png.h>
 #include <zlib.h>
