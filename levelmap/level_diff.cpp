@@ -33,9 +33,7 @@ int worse(int status, int other) {
 bool loadFrom(const char* folder, const char* name, LevelMap& map, LevelLoad& load,
               std::FILE* err) {
   load = loadLevel(folder, name, map);
-  if (load.opened && load.bytes < levelFileBytes)
-    std::fprintf(err, "levelmap: %s in %s holds %d of %d bytes\n", name, shown(folder).text, load.bytes,
-                 levelFileBytes);
+  tellShortLevel(err, folder, name, load);
   return load.opened;
 }
 

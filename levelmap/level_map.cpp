@@ -1,6 +1,8 @@
 // The level map, its loader and the translation of map cells into screen cells.
 #include "level_map.h"
 
+#include "visible_name.h"
+
 void clearMap(LevelMap& map) {
   for (auto& row : map)
     for (MapCell& cell : row) cell = 0;
@@ -24,6 +26,13 @@ LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map) {
     }
   levelFileClose();
   return load;
+}
+
+void tellShortLevel(std::FILE* err, const char* folder, const char* fileName, const LevelLoad& load) {
+  if (!load.opened || load.bytes >= levelFileBytes) return;
+  char shown[4 * 4096];
+  std::fprintf(err, "levelmap: %s in %s holds %d of %d bytes\n", fileName,
+               visibleName(folder, shown, sizeof shown), load.bytes, levelFileBytes);
 }
 
 namespace {
@@ -82,7 +91,7 @@ ScreenCell cellGlyph(MapCell cell) {
   if (kind == 0x18 || kind == 0x23) return glyph(0xB0, 0x08);
   if (kind <= 0x25) return glyph(0xB2, 0x07);
   if (kind <= 0x2F) return glyph(0xB1, 0x07);
-  if (kind >= 0x31) return cell;
+  if (kind >= firstAttributeKind) return cell;
   if (high >= detailCount) return glyph(0x3F, 0x08);
   return detailGlyphs[high];
 }

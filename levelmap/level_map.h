@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform.h"
 
@@ -35,9 +36,12 @@ constexpr bool cellInFile(int bytes, int row, int column) {
 // Loads the level file of that name in folder into the map; one that does not open leaves the map
 // all 0.
 LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map);
+// On err, for a file that opened but held less than a whole level: how much it held.
+void tellShortLevel(std::FILE* err, const char* folder, const char* fileName, const LevelLoad& load);
 void clearMap(LevelMap& map);
 
 ScreenCell cellGlyph(MapCell cell);
 
-constexpr int detailCount = 96;  // details of kind 0x30 that have a glyph of their own
+constexpr int detailCount = 96;           // details of kind 0x30 that have a glyph of their own
+constexpr int firstAttributeKind = 0x31;  // this kind and the ones above carry an attribute
 extern const ScreenCell detailGlyphs[detailCount];

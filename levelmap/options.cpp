@@ -174,19 +174,6 @@ void listViewerOnly(char* text, std::size_t size) {
     }
 }
 
-// "png and html": the formats whose column of the export table is true.
-void listFormatsWith(bool ExportFormatInfo::*column, char* text, std::size_t size) {
-  text[0] = '\0';
-  int count = 0;
-  for (int i = 0; i < exportFormatCount; ++i) count += exportFormats[i].*column ? 1 : 0;
-  int index = 0;
-  for (int i = 0; i < exportFormatCount; ++i)
-    if (exportFormats[i].*column) {
-      addToList(text, size, "", exportFormats[i].name, index, index + 1 == count);
-      ++index;
-    }
-}
-
 bool levelFromText(const char* text, char& episode, char& level) {
   if (std::strlen(text) != 2) return false;
   const auto e = static_cast<std::uint8_t>(text[0]);

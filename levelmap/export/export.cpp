@@ -1,16 +1,14 @@
-// The export formats, and the runs that load levels and write them out.
+// The runs behind -o and --export-all: they load levels, write them out in a format of the table,
+// and for the web pages add the gallery's index.
 #include "export.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
 #include "exit_status.h"
-#include "html_export.h"
-#include "map_writers.h"
+#include "export_files.h"
+#include "html_gallery.h"
 #include "platform.h"
 
 namespace {
@@ -19,19 +17,6 @@ PcFont font;
 PcFont defaultFont;
 LevelMap exportedMap;
 Gallery gallery;
-
-bool writeScaledPng(const LevelMap& map, const PcFont& pcFont, const ExportDetails& details,
-                    std::FILE* out) {
-  return writePng(map, pcFont, out, details.scale);
-}
-
-bool writeTextOnly(const LevelMap& map, const PcFont&, const ExportDetails&, std::FILE* out) {
-  return writeText(map, out);
-}
-
-bool writeColourTextOnly(const LevelMap& map, const PcFont&, const ExportDetails&, std::FILE* out) {
-  return writeColourText(map, out);
-}
 
 // The font for a picture: the one asked for, with the default font's glyphs where it has none.
 bool loadFont(const char* fontFile) {
@@ -54,56 +39,15 @@ bool loadFont(const char* fontFile) {
 
 }  // namespace
 
-// clang-format off
-const ExportFormatInfo exportFormats[] = {
-    // format            name    kind                          font   binary scaled gallery
-    {ExportFormat::png,  "png",  "PNG picture",                 true,  true,  true,  false,
-     writeScaledPng},
-    {ExportFormat::txt,  "txt",  "plain UTF-8 text",            false, false, false, false,
-     writeTextOnly},
-    {ExportFormat::ans,  "ans",  "UTF-8 text in 24-bit colour", false, false, false, false,
-     writeColourTextOnly},
-    {ExportFormat::html, "html", "self-contained web page",     true,  false, true,  true,
-     writeHtmlPage},
-};
-// clang-format on
-const int exportFormatCount = sizeof exportFormats / sizeof exportFormats[0];
-
-const ExportFormatInfo* formatInfo(ExportFormat format) {
-  for (const ExportFormatInfo& info : exportFormats)
-    if (info.format == format) return &info;
-  return nullptr;
-}
-
-ExportFormat formatNamed(const char* name) {
-  for (const ExportFormatInfo& info : exportFormats)
-    if (std::strcmp(info.name, name) == 0) return info.format;
-  return ExportFormat::none;
-}
-
-ExportFormat formatOfName(const char* name) {
-  const char* dot = std::strrchr(name, '.');
-  const char* slash = std::strrchr(name, '/');
-  if (dot == nullptr || (slash != nullptr && dot < slash)) return ExportFormat::none;
-  return formatNamed(dot + 1);
-}
-
-void listFormats(const char* prefix, char* text, std::size_t size) {
-  std::size_t used = 0;
-  text[0] = '\0';
-  for (int i = 0; i < exportFormatCount && used < size; ++i) {
-    const char* separator = i == 0 ? "" : (i + 1 == exportFormatCount ? " or " : ", ");
-    const int length =
-        std::snprintf(text + used, size - used, "%s%s%s", separator, prefix, exportFormats[i].name);
-    if (length < 0) return;
-    used += static_cast<std::size_t>(length);
-  }
-}
-
-bool writeMap(const LevelMap& map, ExportFormat format, const PcFont& pcFont, std::FILE* out,
-              const ExportDetails& details) {
-  const ExportFormatInfo* info = formatInfo(format);
-  return info != nullptr && info->write(map, pcFont, details, out);
+void folderBaseName(const char* folder, char* name, std::size_t size) {
+  char resolved[PATH_MAX];
+  const char* full = exportResolvedPath(folder, resolved, sizeof resolved) == 0 ? resolved : folder;
+  std::size_t end = std::strlen(full);
+  while (end > 1 && full[end - 1] == '/') --end;
+  std::size_t start = end;
+  while (start > 0 && full[start - 1] != '/') --start;
+  if (start == end && end > 0) start = end - 1;  // the root, "/"
+  std::snprintf(name, size, "%.*s", static_cast<int>(end - start), full + start);
 }
 
 bool standardOutputFlushed(int earlierError) {
@@ -119,7 +63,7 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
   const ExportFormatInfo* info = formatInfo(settings.format);
   if (info == nullptr) return exitUsage;
   const bool toStandardOutput = std::strcmp(target, "-") == 0;
-  if (toStandardOutput && info->binary && isatty(STDOUT_FILENO)) {
+  if (toStandardOutput && info->binary && standardOutputIsTerminal()) {
     std::fprintf(stderr, "levelmap: will not write a %s to a terminal; redirect it to a file\n",
                  info->kind);
     return exitUsage;
@@ -130,6 +74,8 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
       !load.opened) {
     reportUnopenedLevel(settings.levelsFolder, fileName, load.error);
     return exitFailure;
+  } else {
+    tellShortLevel(stderr, settings.levelsFolder, fileName, load);
   }
   if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
   char folderName[PATH_MAX];
@@ -149,11 +95,35 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
 
 namespace {
 
+struct IndexToWrite {
+  const Gallery& gallery;
+  const char* levelsFolderName;
+};
+
+bool writeIndexTo(std::FILE* out, const void* context) {
+  const auto& what = *static_cast<const IndexToWrite*>(context);
+  return writeGalleryIndex(what.gallery, what.levelsFolderName, out);
+}
+
+// Writes folder/index.html whole or not at all; false with a one-line reason in error.
+bool exportGalleryIndex(const char* levelsFolderName, const char* folder, char* error,
+                        std::size_t errorSize) {
+  char path[PATH_MAX];
+  const int length = std::snprintf(path, sizeof path, "%s/%s", folder, galleryIndexName);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
+    std::snprintf(error, errorSize, "cannot write %s/%s: the name is too long", folder,
+                  galleryIndexName);
+    return false;
+  }
+  const IndexToWrite what = {gallery, levelsFolderName};
+  return writeExportFile(path, writeIndexTo, &what, error, errorSize);
+}
+
 // The index page of the levels written so far, for the formats that have one.
 int finishGallery(const ExportFormatInfo& info, const char* folderName, const char* folder) {
   if (!info.gallery) return 0;
   char error[PATH_MAX + 128];
-  const bool written = exportGalleryIndex(gallery, folderName, folder, error, sizeof error);
+  const bool written = exportGalleryIndex(folderName, folder, error, sizeof error);
   freeGallery(gallery);
   if (!written) {
     std::fprintf(stderr, "levelmap: %s\n", error);
@@ -187,10 +157,12 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
         failed = true;
         continue;
       }
+      tellShortLevel(stderr, settings.levelsFolder, fileName, load);
       // The folder is made only once there is something to put in it.
-      if (written == 0 && mkdir(folder, 0777) != 0 && errno != EEXIST) {
+      const int folderError = written == 0 ? exportMakeFolder(folder) : 0;
+      if (folderError != 0) {
         std::fprintf(stderr, "levelmap: cannot make the folder %s: %s\n", folder,
-                     std::strerror(errno));
+                     std::strerror(folderError));
         return exitFailure;
       }
       char path[PATH_MAX];
@@ -198,11 +170,14 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
       char error[PATH_MAX + 128];
       const ExportDetails details = {settings.scale, id, fileName, folderName,
                                      info->gallery ? &gallery : nullptr};
+      const int kept = gallery.count;
       if (!exportMapToFile(exportedMap, settings.format, font, path, error, sizeof error,
                            details)) {
+        // The others are still written; the index leads only to pages that are there.
         std::fprintf(stderr, "levelmap: %s\n", error);
-        freeGallery(gallery);
-        return exitFailure;
+        if (gallery.count > kept) dropLastFromGallery(gallery);
+        failed = true;
+        continue;
       }
       if (std::printf("%s\n", path) < 0 && listError == 0) listError = errno != 0 ? errno : EIO;
       ++written;

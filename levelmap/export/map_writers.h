@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "export.h"
 #include "level_map.h"
 #include "pc_colours.h"
 #include "psf_font.h"
 
 constexpr int cellWidth = 9;  // the 9th column of a VGA text cell
+constexpr int maxScale = 8;   // picture pixels per side of one map pixel, for --scale
 constexpr int imageWidth = mapColumns * cellWidth;
 constexpr int imageHeight = mapRows * glyphHeight;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Failures that a run tells, as a table: a level file that is there but cannot be read is named
 # with the system's reason (--export-all writes the other levels and exits 1; only a missing one
-# is left out in silence), and output that cannot go to standard output is a write error. Then
+# is left out in silence), so is a page that cannot be written (a FIFO that nothing reads is
+# refused at once), and output that cannot go to standard output is a write error. Then
 # the viewer's closing message, which ends with the reason too.
 # Timeout: 160 seconds
 . "$(dirname "$0")/helpers.sh" "$@"
@@ -54,6 +55,10 @@ done <<TABLE
 1|^levelmap: cannot open the level file worldal2.vt1 in $work/run: not a regular file$|$((levels - 1))|rm worldal2.vt1; mkdir worldal2.vt1|--export-all=out >/dev/null
 1|^levelmap: cannot open the level file worldalA.vt1 in $work/run: not a regular file$|$((levels - 1))|rm worldalA.vt1; mkfifo worldalA.vt1|--export-all=out --format=ans >/dev/null
 0|||rm worldal2.vt1; ln -s gone worldal2.vt1|--export-all=out >/dev/null
+# --export-all: a page or the index that is a FIFO nothing reads; the other files are written.
+1|^levelmap: cannot write out/worldal1.vt1.html: a FIFO that nothing reads$|$levels|mkdir out; mkfifo out/worldal1.vt1.html|--export-all=out --format=html >/dev/null
+1|^levelmap: cannot write out/index.html: a FIFO that nothing reads$|$levels|mkdir out; mkfifo out/index.html|--export-all=out --format=html >/dev/null
+1|^levelmap: cannot write out/worldalA.vt1.txt: Is a directory$|$((levels - 1))|mkdir -p out/worldalA.vt1.txt|--export-all=out --format=txt >/dev/null
 # One level: the reason ends the message.
 1|^levelmap: cannot open the level file worldal1.vt1 in $work/run: Permission denied$||chmod 000 worldal1.vt1|user -o x.txt
 1|^levelmap: cannot open the level file worldal1.vt1 in $work/run/worldal1.vt2: Not a directory$||:|-d worldal1.vt2 -o x.txt

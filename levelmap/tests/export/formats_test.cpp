@@ -44,6 +44,21 @@ TEST(ExportFormats, ListsNameEveryRowInOrder) {
   EXPECT_EQ(extensions, expectedExtensions);
 }
 
+// What the command line says of --scale and --font: the formats of a column, as the table has
+// them today.
+TEST(ExportFormats, TheFormatsOfAColumnForAMessage) {
+  char names[64];
+  listFormatsWith(&ExportFormatInfo::scaled, names, sizeof names);
+  EXPECT_STREQ(names, "png and html");
+  listFormatsWith(&ExportFormatInfo::needsFont, names, sizeof names);
+  EXPECT_STREQ(names, "png and html");
+  listFormatsWith(&ExportFormatInfo::binary, names, sizeof names);
+  EXPECT_STREQ(names, "png") << "one name alone";
+  char small[6] = "xxxxx";
+  listFormatsWith(&ExportFormatInfo::scaled, small, sizeof small);
+  EXPECT_STREQ(small, "png a") << "cut, not overrun";
+}
+
 TEST(ExportFormats, AListThatDoesNotFitIsCutNotOverrun) {
   char small[6] = "xxxxx";
   listFormats(".", small, sizeof small);

@@ -1,8 +1,11 @@
-// The web page exports read back as text: outside names escaped, the picture the PNG export's,
-// the cells and characters the page carries; the pictures at every scale; the new options.
+// The web page exports read back as text: outside names escaped and valid UTF-8 whatever their
+// bytes, the picture the PNG export's, the cells and characters the page carries; the pictures at
+// every scale; the new options.
+#include <iconv.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "export.h"
+#include "html_encoding.h"
 #include "html_export.h"
 #include "options.h"
 
@@ -127,6 +132,21 @@ const EscapeCase escapeCases[] = {
     {"UTF-8 passes through the text, and is encoded in a URL", "Ordner \xE2\x96\x92",
      "Ordner \xE2\x96\x92", "Ordner%20%E2%96%92"},
     {"what a URL would read as its parts", "../a?b#c%d", "../a?b#c%d", "..%2Fa%3Fb%23c%25d"},
+    {"a line end, a tab and a carriage return show", "a\nb\tc\r", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD",
+     "a%0Ab%09c%0D"},
+    {"the second set of control characters shows, the character after it does not",
+     "\xC2\x85\xC2\x9F\xC2\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD\xC2\xA0", "%C2%85%C2%9F%C2%A0"},
+    {"Latin-1 bytes, each one", "caf\xE9 \xFF", "caf\xEF\xBF\xBD \xEF\xBF\xBD", "caf%E9%20%FF"},
+    {"a character cut short, at the end and before another", "\xE2\x96 \xF0\x9F\x98",
+     "\xEF\xBF\xBD \xEF\xBF\xBD", "%E2%96%20%F0%9F%98"},
+    {"a lone continuation byte", "a\x80" "b", "a\xEF\xBF\xBD" "b", "a%80b"},
+    {"overlong forms", "\xC0\xAF\xE0\x80\xAF",
+     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "%C0%AF%E0%80%AF"},
+    {"a surrogate and a code point past U+10FFFF", "\xED\xA0\x80\xF4\x90\x80\x80",
+     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+     "%ED%A0%80%F4%90%80%80"},
+    {"the longest characters pass", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF",
+     "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF", "%F0%9F%98%80%F4%8F%BF%BF%EF%BF%BF"},
 };
 // clang-format on
 
@@ -243,6 +263,52 @@ TEST_F(HtmlExport, OutsideNamesCannotAddMarkupOrScript) {
             std::string::npos);
   EXPECT_NE(index.find("<a href=\"%22%3E%3Ci%3E%26%27.vt1.html\">"), std::string::npos);
   EXPECT_NE(index.find(std::string("<br>") + escapedFile + "</a>"), std::string::npos);
+}
+
+// Whether text is UTF-8 throughout, as the C library's converter reads it.
+bool validUtf8(const std::string& text) {
+  iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string input = text;
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  bool valid = true;
+  while (valid && inLeft > 0) {
+    char buffer[4096];
+    char* outAt = buffer;
+    std::size_t outLeft = sizeof buffer;
+    valid = iconv(converter, &in, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) ||
+            errno == E2BIG;
+  }
+  iconv_close(converter);
+  return valid;
+}
+
+// A folder's name can hold any byte but the slash; the pages still hold only UTF-8, and no
+// control byte of the name reaches them.
+TEST_F(HtmlExport, PagesAreUtf8WhateverBytesTheNamesHave) {
+  fillMap(0x0741);
+  std::string folder;
+  for (int byte = 1; byte < 256; ++byte)
+    if (byte != '/') folder += static_cast<char>(byte);
+  Gallery gallery{};
+  ExportDetails details;
+  details.levelFileName = "worldal1.vt1";
+  details.levelsFolderName = folder.c_str();
+  details.gallery = &gallery;
+  const std::string html = page(details);
+  ASSERT_EQ(gallery.count, 1);
+  const std::string index =
+      written([&](std::FILE* out) { return writeGalleryIndex(gallery, folder.c_str(), out); });
+  freeGallery(gallery);
+  for (const std::string* text : {&html, &index}) {
+    EXPECT_TRUE(validUtf8(*text));
+    const std::string title = between(*text, "<title>", "</title>");
+    for (const char ch : title) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte " << int{byte} << " in the title";
+    }
+  }
 }
 
 struct PageCase {
