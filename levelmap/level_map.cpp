@@ -28,7 +28,8 @@ LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map) {
   return load;
 }
 
-void tellShortLevel(std::FILE* err, const char* folder, const char* fileName, const LevelLoad& load) {
+void tellShortLevel(std::FILE* err, const char* folder, const char* fileName,
+                    const LevelLoad& load) {
   if (!load.opened || load.bytes >= levelFileBytes) return;
   char shown[4 * 4096];
   std::fprintf(err, "levelmap: %s in %s holds %d of %d bytes\n", fileName,

@@ -37,7 +37,8 @@ constexpr bool cellInFile(int bytes, int row, int column) {
 // all 0.
 LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map);
 // On err, for a file that opened but held less than a whole level: how much it held.
-void tellShortLevel(std::FILE* err, const char* folder, const char* fileName, const LevelLoad& load);
+void tellShortLevel(std::FILE* err, const char* folder, const char* fileName,
+                    const LevelLoad& load);
 void clearMap(LevelMap& map);
 
 ScreenCell cellGlyph(MapCell cell);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "../fake_export_files.h"
 #include "../fake_platform.h"
 #include "case_name.h"
@@ -15,7 +18,13 @@
 
 namespace {
 
-const std::vector<std::uint8_t> levelBytes = {0x41, 0x1E, 0xDB, 0x4F};
+// A whole level whose first two cells are set, so that no run tells of a short file.
+const std::vector<std::uint8_t> levelBytes = [] {
+  std::vector<std::uint8_t> bytes(levelFileBytes);
+  const std::uint8_t head[] = {0x41, 0x1E, 0xDB, 0x4F};
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  return bytes;
+}();
 
 struct RunResult {
   int status;
