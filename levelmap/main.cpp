@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
     case OptionsOutcome::run: break;
   }
   const LevelId start = {options.episode, options.level};
-  const ExportSettings settings = {options.format, options.fontFile, options.scale,
-                                   options.levelsFolder};
+  const ExportSettings settings = {.format = options.format,
+                                   .fontFile = options.fontFile,
+                                   .scale = options.scale,
+                                   .levelsFolder = options.levelsFolder};
   if (options.exportFile != nullptr) return exportLevel(start, settings, options.exportFile);
   if (options.exportAllFolder != nullptr)
     return exportEveryLevel(settings, options.exportAllFolder);

@@ -134,6 +134,7 @@ constexpr std::array<char, 2 * optionCount + 2> shortOptions = [] {
 // The options given, by their rows, for the checks of what goes together.
 struct Given {
   bool rows[optionCount] = {};
+  bool levelFile = false;  // a level file's path stood after the options
 };
 
 int rowOf(int code) {
@@ -182,6 +183,40 @@ bool levelFromText(const char* text, char& episode, char& level) {
   episode = static_cast<char>(e);
   level = static_cast<char>(l);
   return true;
+}
+
+// A level file's name, in any case: "worldal", the level, ".vt", the episode.
+bool levelFromFileName(const char* name, char& episode, char& level) {
+  constexpr char pattern[] = "WORLDAL?.VT?";
+  if (std::strlen(name) != sizeof pattern - 1) return false;
+  for (std::size_t i = 0; i < sizeof pattern - 1; ++i)
+    if (pattern[i] != '?' && upperCase(static_cast<std::uint8_t>(name[i])) != pattern[i])
+      return false;
+  const auto e = static_cast<std::uint8_t>(name[episodeCharacterIndex]);
+  const std::uint8_t l = upperCase(static_cast<std::uint8_t>(name[levelCharacterIndex]));
+  if (!isEpisodeCharacter(e) || !isLevelCharacter(l)) return false;
+  episode = static_cast<char>(e);
+  level = static_cast<char>(l);
+  return true;
+}
+
+// The path of a level file as the levels folder and the level. The folder's name is ended in
+// path itself, at its last slash.
+OptionsOutcome takeLevelFile(char* path, Options& options, char* error, std::size_t size) {
+  char* slash = std::strrchr(path, '/');
+  const char* name = slash != nullptr ? slash + 1 : path;
+  if (!levelFromFileName(name, options.episode, options.level))
+    return usageError(error, size, "not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): ", path);
+  options.levelGiven = true;
+  if (slash == nullptr) {
+    options.levelsFolder = ".";
+  } else if (slash == path) {
+    options.levelsFolder = "/";
+  } else {
+    *slash = '\0';
+    options.levelsFolder = path;
+  }
+  return OptionsOutcome::run;
 }
 
 // One digit, 1 to maxScale; anything else is no scale.
@@ -316,14 +351,21 @@ OptionsOutcome parse(int argc, char** argv, Options& options, Given& given, char
     const OptionsOutcome outcome = takeOption(code, optarg, options, error, size);
     if (outcome != OptionsOutcome::run) return outcome;
   }
-  if (optind < argc) return usageError(error, size, "unexpected argument: ", argv[optind]);
-  return OptionsOutcome::run;
+  if (optind + 1 < argc) return usageError(error, size, "unexpected argument: ", argv[optind + 1]);
+  if (optind == argc) return OptionsOutcome::run;
+  given.levelFile = true;
+  return takeLevelFile(argv[optind], options, error, size);
 }
 
 // Refuses the options that do not go together: each option is for the runs its row names.
 OptionsOutcome combine(const Options& options, const Given& given, char* error, std::size_t size) {
   if (options.exportFile != nullptr && options.exportAllFolder != nullptr)
     return usageError(error, size, "-o and --export-all exclude each other", "");
+  if (given.levelFile && (given.rows[rowOf(levelsOption)] || given.rows[rowOf(levelOption)]))
+    return usageError(error, size, "a level file names the folder and the level; drop -d and -l",
+                      "");
+  if (options.exportAllFolder != nullptr && given.levelFile)
+    return usageError(error, size, "--export-all writes every level; drop the level file", "");
   if (options.exportAllFolder != nullptr && options.levelGiven)
     return usageError(error, size, "--export-all writes every level; drop -l", "");
   const bool exporting = options.exportFile != nullptr || options.exportAllFolder != nullptr;
@@ -406,8 +448,9 @@ void printOption(std::FILE* out, const OptionRow& row, const char* extensions, c
 }
 
 constexpr char usageHead[] =
-    "Usage: levelmap [OPTION]...\n"
+    "Usage: levelmap [OPTION]... [LEVEL-FILE]\n"
     "View a level map on the terminal, or write the whole map of a level to a file.\n"
+    "A LEVEL-FILE such as ~/game/WORLDAL2.VT1 names the levels folder and the level at once.\n"
     "\n";
 
 // The formats' names and kinds, one a line.

@@ -34,6 +34,7 @@ struct Options {
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).
+// A level file's path after the options is cut at its last slash in argv to name its folder.
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize);
 

@@ -12,10 +12,11 @@
 
 namespace {
 
-// Parses arguments after the program's name, each in storage of its own, as argv's are.
-OptionsOutcome parseLine(const std::vector<const char*>& arguments, Options& options,
-                         std::string& error) {
-  std::vector<std::string> storage = {"levelmap"};
+// Parses arguments after the program's name, each a string of storage's, as writable as argv's
+// are; options point into storage.
+OptionsOutcome parseLine(const std::vector<const char*>& arguments,
+                         std::vector<std::string>& storage, Options& options, std::string& error) {
+  storage = {"levelmap"};
   for (const char* argument : arguments) storage.emplace_back(argument);
   std::vector<char*> argv;
   for (std::string& argument : storage) argv.push_back(argument.data());
@@ -76,6 +77,29 @@ const LineCase lineCases[] = {
      ""},
     {"an unknown name is not ambiguous", {"--x=1"}, OptionsOutcome::usage,
      "levelmap: unknown option: --x=1; try 'levelmap --help'"},
+    {"a folder is not a level file", {"game/"}, OptionsOutcome::usage,
+     "levelmap: not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): game/; "
+     "try 'levelmap --help'"},
+    {"no such level", {"game/worldalD.vt1"}, OptionsOutcome::usage,
+     "levelmap: not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): game/worldalD.vt1; "
+     "try 'levelmap --help'"},
+    {"no such episode", {"worldal1.vt4"}, OptionsOutcome::usage,
+     "levelmap: not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): worldal1.vt4; "
+     "try 'levelmap --help'"},
+    {"a longer name", {"worldal1.vt1.png"}, OptionsOutcome::usage,
+     "levelmap: not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): worldal1.vt1.png; "
+     "try 'levelmap --help'"},
+    {"two level files", {"worldal1.vt1", "worldal2.vt1"}, OptionsOutcome::usage,
+     "levelmap: unexpected argument: worldal2.vt1; try 'levelmap --help'"},
+    {"a level file and -d", {"-d", "x", "game/worldal1.vt1"}, OptionsOutcome::usage,
+     "levelmap: a level file names the folder and the level; drop -d and -l; "
+     "try 'levelmap --help'"},
+    {"a level file and -l", {"game/worldal1.vt1", "-l", "12"}, OptionsOutcome::usage,
+     "levelmap: a level file names the folder and the level; drop -d and -l; "
+     "try 'levelmap --help'"},
+    {"a level file and every level", {"--export-all=site", "game/worldal1.vt1"},
+     OptionsOutcome::usage,
+     "levelmap: --export-all writes every level; drop the level file; try 'levelmap --help'"},
     {"the diff of one level", {"--diff=other", "-l", "2a", "-d", "levels"}, OptionsOutcome::run,
      ""},
 };
@@ -85,13 +109,55 @@ class CommandLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLines, StartTheirRunOrSayWhatIsWrong) {
   const LineCase& test = GetParam();
+  std::vector<std::string> storage;
   Options options;
   std::string error;
-  EXPECT_EQ(parseLine(test.arguments, options, error), test.outcome) << error;
+  EXPECT_EQ(parseLine(test.arguments, storage, options, error), test.outcome) << error;
   EXPECT_EQ(error, test.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLines, ::testing::ValuesIn(lineCases),
                          test_support::caseName<LineCase>);
+
+struct LevelFileCase {
+  const char* what;
+  std::vector<const char*> arguments;
+  const char* folder;
+  char episode;
+  char level;
+};
+
+void PrintTo(const LevelFileCase& test, std::ostream* out) {
+  *out << test.what;
+}
+
+// clang-format off
+const LevelFileCase levelFileCases[] = {
+    {"a path in capitals", {"/home/me/game/WORLDAL2.VT1"}, "/home/me/game", '1', '2'},
+    {"a name alone", {"worldalb.vt3"}, ".", '3', 'B'},
+    {"in the root folder", {"/worldal1.vt1"}, "/", '1', '1'},
+    {"a relative path in mixed case", {"../Game/WorldAlA.Vt2"}, "../Game", '2', 'A'},
+    {"a doubled slash", {"game//worldal9.vt1"}, "game/", '1', '9'},
+    {"after the options", {"-o", "map.txt", "game/worldalC.vt3"}, "game", '3', 'C'},
+    {"before the options", {"game/worldal4.vt2", "--diff=orig"}, "game", '2', '4'},
+};
+// clang-format on
+
+class LevelFiles : public ::testing::TestWithParam<LevelFileCase> {};
+
+TEST_P(LevelFiles, NameTheFolderAndTheLevel) {
+  const LevelFileCase& test = GetParam();
+  std::vector<std::string> storage;
+  Options options;
+  std::string error;
+  ASSERT_EQ(parseLine(test.arguments, storage, options, error), OptionsOutcome::run) << error;
+  EXPECT_STREQ(options.levelsFolder, test.folder);
+  EXPECT_EQ(options.episode, test.episode);
+  EXPECT_EQ(options.level, test.level);
+  EXPECT_TRUE(options.levelGiven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LevelFiles, ::testing::ValuesIn(levelFileCases),
+                         test_support::caseName<LevelFileCase>);
 
 }  // namespace

@@ -56,6 +56,8 @@ demo_levels=$(cd "$build_dir/levelmap/demo" && ls worldal*)
 -rw-r--r-- root/root ./usr/share/man/man1/slotpatch.1.gz
 -rw-r--r-- root/root ./usr/share/doc/levelmap-tools/copyright
 -rw-r--r-- root/root ./usr/share/doc/levelmap-tools/changelog.gz
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/levelmap
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/slotpatch
 -rwxr-xr-x root/root ./usr/bin/levelmap
 -rwxr-xr-x root/root ./usr/bin/slotpatch
 LIST

@@ -31,6 +31,7 @@ for case in "${cases[@]}"; do
 
   expected=$(printf '%s\n' "$bin/levelmap" "$bin/slotpatch" "$man/levelmap.1.gz" "$man/slotpatch.1.gz" \
     "$share/doc/levelmap-tools/copyright" "$share/doc/levelmap-tools/changelog.gz" \
+    "$share/bash-completion/completions/levelmap" "$share/bash-completion/completions/slotpatch" \
     $(printf "$share/levelmap-tools/demo/%s " $demo_levels) | sort)
   found=$(cd "$destdir" && find . -type f -o -type l | sed 's|^\./||' | sort)
   [[ $found == "$expected" ]] || fail "prefix $prefix: installed files differ:

@@ -68,8 +68,10 @@ done <<'TABLE'
 2||^levelmap: option takes no argument: --mou=1; try||--mou=1
 2||^levelmap: ambiguous option: --lev=2A could be --level or --levels; try 'levelmap --help'$||--lev=2A
 2||^levelmap: ambiguous option: --ex could be --export or --export-all; try||--ex map.png
-2||^levelmap: unexpected argument: extra; try||extra
-2||^levelmap: unexpected argument: extra; try||-l 12 extra -o map.png
+2||^levelmap: not a level file \(worldalL\.vtE: L 1-9 or A-C, E 1-3\): extra; try||extra
+2||^levelmap: not a level file .*: \.\./other; try||-o map.png ../other
+2||^levelmap: unexpected argument: extra; try||worldal1.vt1 extra -o map.png
+2||^levelmap: a level file names the folder and the level; drop -d and -l; try||-l 12 ../other/worldal2.vt1 -o map.png
 2||^levelmap: option needs an argument: --level; try||--level
 2||^levelmap: option needs an argument: -o; try||-o
 2||^levelmap: not a level: 4A; try||-l 4A
@@ -78,7 +80,7 @@ done <<'TABLE'
 2||^levelmap: not a level: 11x; try||-l 11x
 2||^levelmap: not a level: ; try||--level=
 2||^levelmap: not a level: 1\^J\^\[\[2J; try||-l $'1\n\e[2J'
-2||^levelmap: unexpected argument: a\^Mb\^H; try||$'a\rb\b'
+2||^levelmap: not a level file .*: a\^Mb\^H; try||$'a\rb\b'
 2||^levelmap: the levels folder has no name; try||-d ""
 2||^levelmap: the levels folder has no name; try||--levels= -o x.txt
 2||^levelmap: --export-all needs a folder name; try||--export-all=
@@ -126,6 +128,8 @@ done <<'TABLE'
 0|^.{128}$|||-o - --format=txt
 0|^.\[48;2;0;0;0m|||-o - --format=ans
 0|||out.txt|-d ../other -l 12 -o out.txt
+0|||out.txt|../other/worldal2.VT1 -o out.txt
+1|^worldal2\.vt1 only in \.\./other$|||--diff=../other ../empty/WorldAl2.vt1
 0|^all/worldal1\.vt1\.png$||all|--export-all=all
 0|^all/worldalA\.vt1\.txt$||all|--export-all=all --format=txt
 0|^\.\./run/x/worldalB\.vt3\.ans$||x|-d ../run --export-all=../run/x --format=ans
@@ -151,4 +155,12 @@ wait_for_file "$work/tty_status"
 expect_eq "PNG to a terminal: exit status" "2" "$(cat "$work/tty_status")"
 grep -q "will not write a PNG picture to a terminal" "$work/tty_err" || fail "PNG to a terminal: $(cat "$work/tty_err")"
 expect_eq "PNG to a terminal: nothing on it" "" "$(text | tr -d ' \n')"
+# A level file's path opens that level from its folder: the viewer ends without a word about a
+# level it could not open.
+start "$work/run" 80 25 '"$program" ../other/worldal2.vt1 2>"$work/path_err"; echo $? >"$work/path_status"; exec sleep 600'
+wait_for "Episode: 1    Level: 2"
+keys Escape
+wait_for_file "$work/path_status"
+expect_eq "a level file's path: exit status" "0" "$(cat "$work/path_status")"
+expect_eq "a level file's path: standard error" "" "$(cat "$work/path_err")"
 echo "$rows rows of options behave as expected"
