@@ -1,8 +1,12 @@
-// The PC the viewer runs on: an 80x25 text screen, a keyboard, a printer and level files.
-// Text output and cell access are screen_memory.cpp, shared by every console. The program links
-// the terminal (terminal_*.cpp through ncursesw, its internals in terminal.h; key_input.cpp and
-// keys.cpp turn what curses reads into PC keys), level_file.cpp and printer.cpp; the unit tests
-// link tests/fake_platform.cpp in their place.
+// The PC the viewer runs on, as the rest of levelmap sees it: the 80x25 text screen and its cells,
+// the attribute's bits, one input stream (keys, the mouse, the flicker's frames, the followed
+// level's news), the printer, the level files read from a named folder, the watch of the followed
+// level and the look-ups for comparing folders. Text output and cell access are screen_memory.cpp,
+// shared by every console. The program links the terminal (terminal_*.cpp through ncursesw, its
+// internals in terminal.h; key_input.cpp, mouse_reports.cpp and keys.cpp turn what the terminal
+// sends into PC keys and mouse events), level_file.cpp, level_folders.cpp, level_watch.cpp and
+// printer.cpp; the unit tests link tests/fake_platform.cpp in their place. The exports' own files
+// are behind export_files.h.
 #pragma once
 
 #include <cstddef>
