@@ -33,15 +33,9 @@ TEST(ExportFormats, ListsNameEveryRowInOrder) {
   char extensions[256];
   listFormats("", names, sizeof names);
   listFormats(".", extensions, sizeof extensions);
-  std::string expectedNames;
-  std::string expectedExtensions;
-  for (int i = 0; i < exportFormatCount; ++i) {
-    const char* separator = i == 0 ? "" : (i + 1 == exportFormatCount ? " or " : ", ");
-    expectedNames += std::string(separator) + exportFormats[i].name;
-    expectedExtensions += std::string(separator) + "." + exportFormats[i].name;
-  }
-  EXPECT_EQ(names, expectedNames);
-  EXPECT_EQ(extensions, expectedExtensions);
+  // As --help and the messages say them, from the table's four rows.
+  EXPECT_STREQ(names, "png, txt, ans or html");
+  EXPECT_STREQ(extensions, ".png, .txt, .ans or .html");
 }
 
 // What the command line says of --scale and --font: the formats of a column, as the table has
