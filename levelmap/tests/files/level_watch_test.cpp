@@ -125,6 +125,38 @@ TEST_F(LevelWatchTest, MovingToAnotherFileDropsTheOldNewsAndFollowsTheNewName) {
   EXPECT_TRUE(newsAfter(0));
 }
 
+// An editor saves a linked level where the link leads, by a rename in that folder.
+TEST_F(LevelWatchTest, ALevelThatIsALinkIsWatchedWhereItReallyIs) {
+  fs::create_directory(folder / "levels");
+  fs::create_directory(folder / "real");
+  write(folder / "real" / "own name.dat", "old");
+  fs::create_symlink("../real/own name.dat", folder / "levels" / levelName);
+  ASSERT_EQ(followLevelFile((folder / "levels").c_str(), levelName), LevelWatch::events);
+  write(folder / "real" / "own name.tmp", "new");
+  fs::rename(folder / "real" / "own name.tmp", folder / "real" / "own name.dat");
+  EXPECT_TRUE(newsAfter(0));
+  write(folder / "real" / "other.dat", "x");
+  EXPECT_FALSE(newsAfter(250 * millisecond)) << "another file in the link's folder";
+}
+
+// ln -sfn v2 cur: nothing happens in the folder that was watched, yet the level is another file.
+TEST_F(LevelWatchTest, AFolderLinkPointedElsewhereIsFollowed) {
+  for (const char* version : {"v1", "v2"}) {
+    fs::create_directory(folder / version);
+    write(folder / version / levelName, version);
+  }
+  fs::create_directory_symlink("v1", folder / "cur");
+  ASSERT_EQ(followLevelFile((folder / "cur").c_str(), levelName), LevelWatch::events);
+  fs::create_directory_symlink("v2", folder / "cur.new");
+  fs::rename(folder / "cur.new", folder / "cur");
+  EXPECT_FALSE(newsAfter(0)) << "no event tells of it";
+  EXPECT_TRUE(newsAfter(1500 * millisecond)) << "the links are looked at every second";
+  write(folder / "v2" / levelName, "v2 saved");
+  EXPECT_TRUE(newsAfter(1600 * millisecond)) << "the new folder is watched";
+  write(folder / "v1" / levelName, "v1 saved");
+  EXPECT_FALSE(newsAfter(1700 * millisecond)) << "the old one no longer";
+}
+
 TEST_F(LevelWatchTest, WithoutInotifyTheFileIsLookedAtEverySecond) {
   setenv("LEVELMAP_TEST_NO_INOTIFY", "1", 1);
   const LevelWatch mode = followLevelFile(folder.c_str(), levelName);
