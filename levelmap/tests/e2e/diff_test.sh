@@ -21,6 +21,14 @@ as_other() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --c
 mkdir "$work/locked"
 cp "$demo"/worldal* "$work/locked/"
 chmod 000 "$work/locked/worldal1.vt1"
+# Names where a level should be that are no regular file, and a short copy.
+mkdir "$work/odd"
+mkfifo "$work/odd/worldal1.vt1"
+mkdir "$work/odd/worldal2.vt1"
+ln -s worldal3.vt1 "$work/odd/worldal3.vt1"
+ln -s /dev/null "$work/odd/worldal4.vt1"
+mkdir "$work/short"
+head -c 10 "$work/game/worldal2.vt1" > "$work/short/worldal2.vt1"
 chmod 755 "$work" "$work/locked" "$work/game"
 chmod 644 "$work/game"/*
 
@@ -52,6 +60,11 @@ done <<'TABLE'
 2||^levelmap: cannot read the folder ../missing: |-d ../missing --diff=.
 2||^levelmap: no level file worldal9.vt3 in ../orig or in \.$|--diff=../orig -l 39
 2||^levelmap: cannot read worldal1.vt1 in ../locked: Permission denied$|--diff=../locked -l 11
+# A FIFO, a folder, a loop of links or a device is trouble with its reason, never "only in".
+2||^levelmap: cannot read worldal1.vt1 in ../odd: not a regular file$|--diff=../odd -l 11
+2||^levelmap: cannot read worldal2.vt1 in ../odd: not a regular file$|--diff=../odd -l 12
+2||^levelmap: cannot read worldal3.vt1 in ../odd: Too many levels of symbolic links$|--diff=../odd -l 13
+2||^levelmap: cannot read worldal4.vt1 in ../odd: not a regular file$|--diff=../odd -l 14
 2||--diff starts no viewer|--diff=../orig -f
 2||--diff starts no viewer|--diff=../orig -o map.txt
 TABLE
@@ -67,3 +80,13 @@ rc=0
 expect_eq "a folder with an unreadable level: status" 2 "$rc"
 grep -q 'only in' "$work/stdout" && fail "every level is in both: $(cat "$work/stdout")"
 grep -q '^worldal2.vt1 40 10 ' "$work/stdout" || fail "the readable levels are compared: $(cat "$work/stdout")"
+
+# A short copy: ---- for each cell it has no bytes of, none for the five it holds, and one line on
+# standard error.
+rc=0
+(cd "$work/game" && "$program" --diff=../short -l 12) >"$work/stdout" 2>"$work/stderr" || rc=$?
+expect_eq "a short copy: status" 1 "$rc"
+expect_eq "a short copy: a line for each cell past its end" $((90 * 128 - 5)) "$(grep -c ' ---- ' "$work/stdout")"
+expect_eq "a short copy: the first of them" "worldal2.vt1 5 0 ---- 0000" "$(head -n 1 "$work/stdout")"
+grep -q '^worldal2.vt1 127 0 ---- 0001$' "$work/stdout" || fail "a short copy: its missing cell of value 1"
+expect_eq "a short copy: told" "levelmap: worldal2.vt1 in ../short holds 10 of 23040 bytes" "$(cat "$work/stderr")"

@@ -69,3 +69,10 @@ grep -q δ txt/worldal1.vt1.txt && fail "worldal1.vt1 has a δ"
 cmp -s shade.png png/worldal1.vt1.png && fail "the font's own blank ▒ was not used"
 cmp -s delta.png png/worldal1.vt1.png || fail "the glyphs the font lacks are not the default font's"
 echo "every demo level exports to png, txt and ans"
+# A short level file exports with its missing cells filled, and the export says how much it held.
+mkdir short
+head -c 2000 "$demo/worldal1.vt1" > short/worldal1.vt1
+"$program" -d short -o short.txt 2>short.err || fail "a short level does not export"
+expect_eq "a short level is told" "levelmap: worldal1.vt1 in short holds 2000 of 23040 bytes" "$(cat short.err)"
+"$program" -d short --export-all=short-all --format=txt >/dev/null 2>short.err || fail "--export-all of a short level"
+expect_eq "a short level is told by --export-all" "levelmap: worldal1.vt1 in short holds 2000 of 23040 bytes" "$(cat short.err)"

@@ -129,3 +129,28 @@ wait_for_row24 "no inotify: polling"
 keys Escape
 wait_for_exit
 expect_eq "exit status" 0 "$(exit_status)"
+
+# A level that is a link into another folder, saved where it really is by a rename there.
+mkdir "$work/linked" "$work/real"
+make_level "$work/real/kept.dat" 2,3,0x0C41
+ln -s ../real/kept.dat "$work/linked/worldal1.vt1"
+start "$work/linked" 80 25 'exec "$program" -f'
+wait_for_viewer
+wait_for_look 3 4 "A0C"
+make_level "$work/real/kept.tmp" 2,3,0x0C4C
+mv "$work/real/kept.tmp" "$work/real/kept.dat"
+wait_for_look 3 4 "L40"
+
+# A levels folder given through a link (-d) that is then pointed elsewhere: the level there is
+# shown.
+mkdir "$work/v1" "$work/v2"
+make_level "$work/v1/worldal1.vt1" 2,3,0x0C31
+make_level "$work/v2/worldal1.vt1" 2,3,0x0C32
+ln -s v1 "$work/cur"
+start "$work" 80 25 'exec "$program" -f -d cur'
+wait_for_viewer
+wait_for_look 3 4 "10C"
+ln -sfn v2 "$work/cur.new" && mv -T "$work/cur.new" "$work/cur"
+wait_for_look 3 4 "240"
+make_level "$work/v2/worldal1.vt1" 2,3,0x0C33
+wait_for_look 3 4 "340"

@@ -45,3 +45,25 @@ start "$work/level" 80 25 'exec "$program" --inspect --compare=../orig'
 wait_for_viewer
 # 37 characters of the cell, then the count at the status line's end, column 74.
 wait_for_row 24 "$(printf '     %s%32s' "Cell 5AC3 kind C3 high 5A offset 0A50" "2 differ")"
+
+# A short file: the cells it holds have their values, the others none, and row 24 says how much
+# it holds. 2 * (10 * 128 + 40) bytes end just before the start cell.
+mkdir "$work/short"
+head -c $((2 * (10 * 128 + 40))) "$work/level/worldal1.vt1" > "$work/short/worldal1.vt1"
+start "$work/short" 80 25 'exec "$program" --inspect'
+wait_for_viewer
+wait_for_row 24 "$(printf '     %s%32s' "Cell past the file's end, offset 0A50" "file holds 2640 of 23040 bytes")"
+keys Up
+wait_for_row 24 "$(printf '     %s%32s' "Cell 0000 kind 00 high 00 offset 0950" "file holds 2640 of 23040 bytes")"
+
+# A level that cannot be opened has no cell to show, only why.
+mkdir "$work/none"
+start "$work/none" 80 25 'exec "$program" --inspect'
+wait_for_viewer
+wait_for_row24 "worldal1.vt1: No such file or directory"
+
+# A compared folder's name is drawn, never obeyed: a line end in it shows as ^J on row 24.
+start "$work/level" 80 25 'exec "$program" --compare="$(printf "a\nb")"'
+wait_for_viewer
+wait_for_row24 "not in a^Jb"
+expect_eq "the help line stays where it is" "     Esc = Quit │ ↑ ↓ → ← PgUp PgDn --> <-- │ L = Select Level │ P = Print" "$(row 25)"
