@@ -39,7 +39,8 @@ class ExportEveryLevel : public ::testing::TestWithParam<EveryLevelCase> {
 
 TEST_P(ExportEveryLevel, LeavesOutOnlyTheMissingLevels) {
   const EveryLevelCase& c = GetParam();
-  for (const std::string& name : c.present) fakeFile(name, std::vector<std::uint8_t>(2, 0x20));
+  for (const std::string& name : c.present)
+    fakeFile(name, std::vector<std::uint8_t>(levelFileBytes, 0x20));
   for (const auto& [name, error] : c.failing) fakeFileError(name, error);
   const std::string out = (folder / "out").string();
   ::testing::internal::CaptureStdout();
