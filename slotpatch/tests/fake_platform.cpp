@@ -78,6 +78,18 @@ int step(Step which, const std::string& name = "") {
 
 }  // namespace
 
+std::vector<unsigned char> bytes(std::size_t size) {
+  std::vector<unsigned char> file(size);
+  for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<unsigned char>(i * 7 + 3);
+  return file;
+}
+
+std::vector<unsigned char> patched(std::vector<unsigned char> file) {
+  file[50] = 255;
+  file[52] = 255;
+  return file;
+}
+
 }  // namespace fake
 
 namespace platform {

@@ -56,4 +56,9 @@ void failStep(Step step, int occurrence, int code);
 // Runs the program to its end the way main does and gives the exit status.
 int run(const RunChoices& choices = RunChoices{nullptr, false});
 
+// A save file of that size whose every byte differs from its neighbours, and the same file as the
+// patch leaves it: bytes 50 and 52 set to 255.
+std::vector<unsigned char> bytes(std::size_t size);
+std::vector<unsigned char> patched(std::vector<unsigned char> file);
+
 }  // namespace fake

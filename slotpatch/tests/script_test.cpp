@@ -21,17 +21,8 @@ const std::string closingLines =
     "berweisen. \n"
     "             Ciao.......\n";
 
-std::vector<unsigned char> bytes(std::size_t size) {
-  std::vector<unsigned char> file(size);
-  for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<unsigned char>(i * 5 + 1);
-  return file;
-}
-
-std::vector<unsigned char> patched(std::vector<unsigned char> file) {
-  file[50] = 255;
-  file[52] = 255;
-  return file;
-}
+using fake::bytes;
+using fake::patched;
 
 class Script : public testing::Test {
  protected:
