@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "command_notices.h"
+#include "finding.h"
 #include "pc_keys.h"
 #include "viewer.h"
 
@@ -66,10 +68,8 @@ void compareNotice(const Viewer& viewer, Notices& notices) {
 }
 
 constexpr void (*noticeSources[])(const Viewer&, Notices&) = {
-    waitingNotice,
-    shortFileNotice,
-    pollingNotice,
-    compareNotice,
+    commandNotice, waitingNotice, shortFileNotice, pollingNotice,
+    compareNotice, changedNotice, matchesNotice,
 };
 static_assert(std::size(noticeSources) <= noticeCapacity);
 
@@ -149,6 +149,7 @@ void flickerCursor(const Viewer& viewer) {
 }
 
 void selectLevel(Viewer& viewer) {
+  showLevelPromptKeys(viewer);
   moveTextCursor(episodeColumn, statusRow);
   const std::uint8_t e = readPromptKey();
   if (isEpisodeCharacter(e)) {
