@@ -11,8 +11,9 @@ constexpr int infoRow = 24;
 
 }  // namespace
 
+// The word on what the user has just done goes before every other notice.
 void commandNotice(const Viewer& viewer, Notices& notices) {
-  if (viewer.notice[0] != '\0') addNotice(notices, 0, "%s", viewer.notice);
+  if (viewer.notice[0] != '\0') addNotice(notices, -1, "%s", viewer.notice);
 }
 
 void tellUnopenedLevel(Viewer& viewer) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "key_help.h"
 #include "pc_keys.h"
@@ -28,8 +29,10 @@ void clearWindow() {
 }
 
 void appendOption(char* text, std::size_t size, const char* option) {
-  const std::size_t used = std::strlen(text);
-  if (used + 1 < size) std::snprintf(text + used, size - used, "  %s", option);
+  std::size_t used = std::strlen(text);
+  for (const char* from : {"  ", option})
+    for (; *from != '\0' && used + 1 < size; ++from) text[used++] = *from;
+  text[used] = '\0';
 }
 
 void describeOptions(const ViewerOptions& options, char* text, std::size_t size) {
