@@ -18,3 +18,4 @@ void printerWrite(const void*, std::size_t) {}
 int printerFinish() {
   return 0;
 }
+void wakeOn(const WakeSource*) {}
