@@ -67,10 +67,17 @@ void compareNotice(const Viewer& viewer, Notices& notices) {
     addNotice(notices, 1, "%d %s", viewer.differing, viewer.differing == 1 ? "differs" : "differ");
 }
 
+// clang-format off
 constexpr void (*noticeSources[])(const Viewer&, Notices&) = {
-    commandNotice, waitingNotice, shortFileNotice, pollingNotice,
-    compareNotice, changedNotice, matchesNotice,
+    commandNotice,
+    waitingNotice,
+    shortFileNotice,
+    pollingNotice,
+    compareNotice,
+    changedNotice,
+    matchesNotice,
 };
+// clang-format on
 static_assert(std::size(noticeSources) <= noticeCapacity);
 
 // An extended key at the prompt counts as its scan code.
