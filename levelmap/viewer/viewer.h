@@ -3,7 +3,9 @@
 // takes the Viewer it works on; the map, the movement and the printout take only their parts of
 // it, and the exports never see it. The files of this folder: viewer.cpp (start-up and the
 // loads), commands.cpp (the command table and the loop), screen.cpp (the window and the text
-// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices).
+// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices), finding.* (the
+// search, the walk between marks, the go-to), prompt.* (row 24's prompt), help_screen.* and
+// key_help.* (the help screen and the keys' help lines), command_notices.* (row 24 on P and L).
 #pragma once
 
 #include <cstdint>
