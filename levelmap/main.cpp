@@ -6,6 +6,7 @@
 #include "exit_status.h"
 #include "export.h"
 #include "level_diff.h"
+#include "level_stats.h"
 #include "options.h"
 #include "platform.h"
 #include "viewer.h"
@@ -50,11 +51,14 @@ int main(int argc, char** argv) {
   if (options.diffFolder != nullptr)
     return diffLevels(options.levelsFolder, options.diffFolder,
                       options.levelGiven ? &start : nullptr, stdout, stderr);
+  if (options.stats)
+    return levelStats(options.levelsFolder, options.levelGiven ? &start : nullptr, stdout, stderr);
 
   startViewer(viewer, {.follow = options.follow,
                        .inspect = options.inspect,
                        .compareFolder = options.compareFolder,
-                       .levelsFolder = options.levelsFolder});
+                       .levelsFolder = options.levelsFolder,
+                       .mouse = options.mouse});
   chooseEpisode(viewer, start.episode);
   chooseLevel(viewer, start.level);
   consoleUsePcColours(options.palette == Palette::vga);

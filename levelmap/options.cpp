@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "key_help.h"
 #include "level_id.h"
 #include "visible_name.h"
 
@@ -32,6 +33,7 @@ enum OptionCode : int {
   inspectOption,
   compareOption,
   diffOption,
+  statsOption,
 };
 
 // The runs a command line can start; an option given to a run it is not for is a usage error.
@@ -39,7 +41,8 @@ enum Run : unsigned {
   viewerRun = 1u,
   exportRun = 2u,  // -o or --export-all
   diffRun = 4u,
-  anyRun = viewerRun | exportRun | diffRun,
+  statsRun = 8u,
+  anyRun = viewerRun | exportRun | diffRun | statsRun,
   // The exports have always taken the viewer's looks and ignored them: a line that exports and
   // also says how the viewer would look still runs.
   lookRuns = viewerRun | exportRun,
@@ -86,7 +89,7 @@ constexpr OptionRow optionTable[] = {
      "console's default8x16 font)"},
     {"follow", 'f', nullptr, followOption, viewerRun, nullptr, HelpList::none,
      "load the level again whenever its file changes, keeping the\n"
-     "view; the changed cells are marked until the next key"},
+     "view; the changed cells stay marked until C"},
     {"inspect", '\0', nullptr, inspectOption, viewerRun, nullptr, HelpList::none,
      "row 24 shows the cursor's cell as the file holds it: value,\n"
      "kind, high byte and offset in the file, in hexadecimal"},
@@ -96,6 +99,9 @@ constexpr OptionRow optionTable[] = {
      "list the cells that differ between DIR and the levels folder\n"
      "(file column row value-in-DIR value) and exit: 0 same,\n"
      "1 different, 2 trouble"},
+    {"stats", '\0', nullptr, statsOption, statsRun, nullptr, HelpList::none,
+     "count each level's cell values and exit: one line per value\n"
+     "(file value count), most frequent first"},
     {"help", 'h', nullptr, helpOption, anyRun, nullptr, HelpList::none, "show this help and exit"},
     {"version", 'V', nullptr, versionOption, anyRun, nullptr, HelpList::none,
      "show the version and exit"},
@@ -330,6 +336,7 @@ OptionsOutcome takeOption(int code, const char* argument, Options& options, char
       if (*argument == '\0') return usageError(error, size, "--diff needs a folder name", "");
       options.diffFolder = argument;
       break;
+    case statsOption: options.stats = true; break;
     case helpOption: return OptionsOutcome::help;
     case versionOption: return OptionsOutcome::version;
   }
@@ -378,12 +385,17 @@ OptionsOutcome combine(const Options& options, const Given& given, char* error, 
       return usageError(error, size, what, "");
     }
   }
-  const Run run = options.diffFolder != nullptr ? diffRun : exporting ? exportRun : viewerRun;
+  const Run run = options.diffFolder != nullptr ? diffRun
+                  : options.stats               ? statsRun
+                  : exporting                   ? exportRun
+                                                : viewerRun;
   for (int i = 0; i < optionCount; ++i) {
     if (!given.rows[i] || (optionTable[i].runs & run) != 0) continue;
     if (run == diffRun)
       return usageError(error, size,
                         "--diff starts no viewer and writes no map; drop the other options", "");
+    if (run == statsRun)
+      return usageError(error, size, "--stats takes only -d and -l; drop the other options", "");
     char what[128];
     listViewerOnly(what, sizeof what);
     return usageError(error, size, what, " are for the viewer");
@@ -460,7 +472,10 @@ constexpr char usageTail[] =
     "%s"
     "\n"
     "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
-    "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n"
+    "\n"
+    "Keys (letters in either case):\n";
+
+constexpr char usageExamples[] =
     "\n"
     "Examples:\n"
     "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
@@ -472,7 +487,8 @@ constexpr char usageTail[] =
     "  levelmap --inspect             the raw value and file offset of the cursor's cell\n"
     "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
     "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n"
-    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n";
+    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n"
+    "  levelmap --stats -l 12         how often each cell value stands in worldal2.vt1\n";
 
 }  // namespace
 
@@ -492,6 +508,8 @@ void printUsage(std::FILE* out) {
     used += static_cast<std::size_t>(length);
   }
   std::fprintf(out, usageTail, formats);
+  printKeyHelp(out);
+  std::fputs(usageExamples, out);
 }
 
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,

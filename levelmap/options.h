@@ -30,6 +30,7 @@ struct Options {
   bool inspect = false;            // row 24 shows the cursor's cell in raw form
   const char* compareFolder = nullptr;  // mark the cells that differ from the level there
   const char* diffFolder = nullptr;     // list the cells that differ from DIR, no viewer
+  bool stats = false;                   // count each level's cell values, no viewer
   bool mouse = false;                   // -m: clicks and the wheel in the viewer
 };
 

@@ -5,7 +5,7 @@
 
 #include "platform.h"
 
-void printMap(const LevelMap& map, LevelId id) {
+int printMap(const LevelMap& map, LevelId id) {
   char header[64];
   const int length = std::snprintf(
       header, sizeof header, "Vorn Tasil Map:  Episode %c   Level %c\r\n\n", id.episode, id.level);
@@ -18,5 +18,5 @@ void printMap(const LevelMap& map, LevelId id) {
     printerWrite("\r\n", 2);
   }
   printerWrite("\f", 1);
-  printerFinish();
+  return printerFinish();
 }

@@ -4,5 +4,6 @@
 #include "level_id.h"
 #include "level_map.h"
 
-// Sends the level's printout to the printer and puts it on the device.
-void printMap(const LevelMap& map, LevelId id);
+// Sends the level's printout to the printer and puts it on the device: 0 when it got there,
+// else why not (an errno value).
+int printMap(const LevelMap& map, LevelId id);

@@ -1,4 +1,5 @@
-// Timings of the viewer's hot paths: the glyph table, a window repaint, a level load, a printout,
+// Timings of the viewer's hot paths: the glyph table, a window repaint, a search and a jump to the
+// next mark over a whole level, a level load, a printout,
 // and the whole-map exports, the web page beside the PNG it holds: one level, and every demo level
 // as --export-all writes them (with the gallery's index for the pages).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "export.h"
+#include "finding.h"
 #include "html_export.h"
 #include "level_map.h"
 #include "map_writers.h"
@@ -43,6 +45,37 @@ void drawWindowOnce(benchmark::State& state) {
 BENCHMARK(drawWindowOnce);
 
 // loadLevel on a full-size file in a scratch folder; the page cache keeps it in memory.
+// A search marks the cells of one value over the whole level; a kind's search takes the low
+// byte only. The level has values of every kind, so both find some cells.
+void searchLevel(benchmark::State& state, bool kindOnly) {
+  startViewer(viewer, {});
+  for (int r = 0; r < mapRows; ++r)
+    for (int c = 0; c < mapColumns; ++c)
+      viewer.levelMap[r][c] = static_cast<MapCell>(r * 977 + c * 131);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        markMatches(viewer.levelMap, viewer.marks, viewer.levelMap[10][40], kindOnly));
+  state.SetItemsProcessed(state.iterations() * mapRows * mapColumns);
+}
+BENCHMARK_CAPTURE(searchLevel, cell, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchLevel, kind, true)->Unit(benchmark::kMicrosecond);
+
+// A jump to the next mark at its longest: one marked cell, found from itself across the whole map
+// and the wrap, then brought into view.
+void jumpToNextMark(benchmark::State& state) {
+  startViewer(viewer, {});
+  viewer.marks[10][40] = markMatch;
+  for (auto _ : state) {
+    int row = 10;
+    int column = 40;
+    bool wrapped = false;
+    findMarked(viewer.marks, markMatch | markChanged | markDiffers, 1, row, column, wrapped);
+    showCell(viewer.mapView, row, column);
+    benchmark::DoNotOptimize(viewer.mapView);
+  }
+}
+BENCHMARK(jumpToNextMark)->Unit(benchmark::kMicrosecond);
+
 void loadLevelFromFile(benchmark::State& state) {
   char folder[] = "/tmp/levelmap-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {

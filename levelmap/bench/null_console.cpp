@@ -16,4 +16,7 @@ std::uint8_t readRawKey() {
   return 27;
 }
 void printerWrite(const void*, std::size_t) {}
-void printerFinish() {}
+int printerFinish() {
+  return 0;
+}
+void wakeOn(const WakeSource*) {}

@@ -449,6 +449,7 @@ def main(args):
     diff_figures(os.path.abspath(args[0]), args[1])
     mouse_figures(*args)
     large_terminal_figures(os.path.abspath(args[0]), args[1])
+    find_figures(os.path.abspath(args[0]), args[1])
     return 0
 
 
@@ -475,6 +476,31 @@ def large_terminal_figures(binary, folder):
         print("  %-12s peak memory %8d kB, idle CPU %5.2f %% of one core, idle output %5.0f bytes/s"
               % (size, viewer.peak_kilobytes(), 100 * cpu, output))
         viewer.quit()
+
+
+def find_figures(binary, folder):
+    """The bytes of finding: the help screen, a search, jumps inside the window and out of it."""
+    viewer = Viewer(binary, folder)
+    viewer.read_for(1.0)
+    print("finding figures (80x25):")
+    figures = [
+        ("help screen (?)", b"?"),
+        ("help screen closed (x)", b"x"),
+        ("search of the cursor's value (*)", b"*"),
+        ("search cleared (C)", b"C"),
+        ("go to in the window (G 41,11 Enter)", b"G41,11\r"),
+        ("go to out of it (G 100,60 Enter)", b"G100,60\r"),
+        ("go to by offset (G @0A50 Enter)", b"G@0A50\r"),
+    ]
+    for what, keys in figures:
+        written, cells = viewer.key(keys)
+        print("  %-36s %7d bytes, %4d cells changed" % (what, written, cells))
+    # A jump's own bytes, without the prompt's: the cursor move of a key for comparison.
+    written, cells = viewer.key(b"\x1bOC")
+    print("  %-36s %7d bytes, %4d cells changed" % ("cursor move for comparison (Right)", written, cells))
+    cpu, _ = idle_figures(viewer)
+    print("  idle CPU after finding               %7.2f %% of one core   (target < 1 %%)" % (100 * cpu))
+    viewer.quit()
 
 
 def click(column, row):

@@ -1,6 +1,7 @@
-// Fuzzes the viewer's key handling: any key stream with mouse events among the keys, checking
+// Fuzzes the viewer's key handling: any key stream with mouse events among the keys (and so the
+// searches, the walks between marks, the go-to and their prompts, and the help screen), checking
 // after every key that the view is in range and the window and status line show exactly what the
-// map and the view say.
+// map, its marks and the view say.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,8 @@ void checkScreen() {
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c)
       if (screenMemory.cells[r][c] !=
-          cellGlyph(viewer.levelMap[v.originRow + r][v.originColumn + c]))
+          markedGlyph(cellGlyph(viewer.levelMap[v.originRow + r][v.originColumn + c]),
+                      viewer.marks[v.originRow + r][v.originColumn + c]))
         std::abort();
   char status[80];
   std::snprintf(status, sizeof status,

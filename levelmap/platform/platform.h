@@ -107,9 +107,11 @@ struct InputEvent {
 // Waits for the next of them; it consumes no key.
 InputEvent nextInput();
 
-// Printer: bytes go out unchanged; printerFinish puts everything written so far on the device.
+// Printer: bytes go out unchanged; printerFinish puts everything written so far on the device and
+// gives 0 when all of it got there, else why not (an errno value; ETIMEDOUT for a device or a
+// lock that held it up too long).
 void printerWrite(const void* bytes, std::size_t count);
-void printerFinish();
+int printerFinish();
 
 // Level files, read-only and byte by byte; -1 at the end of the file and after it. levelFileOpen
 // takes the exact name in folder first, then one that differs only in case; when neither opens,

@@ -22,9 +22,10 @@ struct Printer {
   bool regular;  // a plain file, which can be locked and rolled back
   unsigned char buffer[16384];
   std::size_t buffered;
+  int error;  // why a part of this printout, sent when the buffer was full, was lost; 0 if none
 };
 
-Printer printer = {-1, false, {}, 0};
+Printer printer = {-1, false, {}, 0, 0};
 
 constexpr const char* printerFileName = "levelmap.prn";
 // How long a device that takes nothing (a FIFO whose reader stalls), or another viewer's lock, may
@@ -36,7 +37,7 @@ std::int64_t millisecondsNow() {
 }
 
 // Written without blocking: a full FIFO is waited on, but not for ever and not past a signal,
-// which the viewer must answer.
+// which the viewer must answer. False with errno saying why.
 bool writeAll(int fd, const unsigned char* bytes, std::size_t count) {
   std::int64_t lastProgress = millisecondsNow();
   while (count > 0) {
@@ -45,9 +46,13 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t count) {
     if (written < 0 && errno == EAGAIN) {
       const std::int64_t left = lastProgress + notReadyMilliseconds - millisecondsNow();
       pollfd device = {fd, POLLOUT, 0};
-      if (left <= 0 || poll(&device, 1, static_cast<int>(left)) <= 0) return false;
+      if (left <= 0 || poll(&device, 1, static_cast<int>(left)) <= 0) {
+        errno = ETIMEDOUT;
+        return false;
+      }
       continue;
     }
+    if (written == 0) errno = EIO;
     if (written <= 0) return false;
     bytes += written;
     count -= static_cast<std::size_t>(written);
@@ -61,7 +66,10 @@ bool lockExclusive(int fd) {
   const std::int64_t end = millisecondsNow() + notReadyMilliseconds;
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (millisecondsNow() >= end) return false;
+    if (millisecondsNow() >= end) {
+      errno = ETIMEDOUT;
+      return false;
+    }
     const timespec pause = {0, 10'000'000};
     nanosleep(&pause, nullptr);
   }
@@ -93,26 +101,34 @@ void openPrinter() {
   printer.regular = printer.fd >= 0 && S_ISREG(status.st_mode);
 }
 
-// Appends the buffer, taking back whatever part of it a failed write left in a plain file.
+// Appends the buffer, taking back whatever part of it a failed write left in a plain file; false
+// with errno saying why.
 bool append() {
   if (!printer.regular) return writeAll(printer.fd, printer.buffer, printer.buffered);
   if (!lockExclusive(printer.fd)) return false;
   const off_t before = lseek(printer.fd, 0, SEEK_END);
   bool stored = writeAll(printer.fd, printer.buffer, printer.buffered);
+  const int why = errno;
   if (!stored && before >= 0) {
     const int truncated = ftruncate(printer.fd, before);
     static_cast<void>(truncated);  // nothing more can be done for this printout
   }
   flock(printer.fd, LOCK_UN);
+  errno = why;
   return stored;
 }
+
+int flush();
 
 }  // namespace
 
 void printerWrite(const void* bytes, std::size_t count) {
   const auto* from = static_cast<const unsigned char*>(bytes);
   while (count > 0) {
-    if (printer.buffered == sizeof printer.buffer) printerFinish();
+    if (printer.buffered == sizeof printer.buffer) {
+      const int error = flush();
+      if (printer.error == 0) printer.error = error;
+    }
     std::size_t room = sizeof printer.buffer - printer.buffered;
     std::size_t part = count < room ? count : room;
     std::memcpy(printer.buffer + printer.buffered, from, part);
@@ -126,7 +142,17 @@ void printerWrite(const void* bytes, std::size_t count) {
 // printouts; like a printer that is not ready, the device then loses it and the next one tries
 // again, on a fresh open. A FIFO whose reader left and a file size limit would end the process by a
 // signal with the terminal unusable: both are held back here and their write fails instead.
-void printerFinish() {
+int printerFinish() {
+  const int error = flush();
+  const int first = printer.error != 0 ? printer.error : error;
+  printer.error = 0;
+  return first;
+}
+
+namespace {
+
+// Sends the buffer: 0 when it got to the device, else why not.
+int flush() {
   sigset_t faults;
   sigemptyset(&faults);
   sigaddset(&faults, SIGPIPE);
@@ -135,7 +161,9 @@ void printerFinish() {
   sigprocmask(SIG_BLOCK, &faults, &previous);
   dropIfRenamed();
   if (printer.fd < 0) openPrinter();
+  int error = printer.fd < 0 ? errno : 0;
   if (printer.fd >= 0 && !append()) {
+    error = errno;
     close(printer.fd);
     printer.fd = -1;
   }
@@ -152,4 +180,7 @@ void printerFinish() {
     sigtimedwait(&one, nullptr, &now);
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return error;
 }
+
+}  // namespace

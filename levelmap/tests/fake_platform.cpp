@@ -197,8 +197,9 @@ void printerWrite(const void* bytes, std::size_t count) {
   fake.printed.insert(fake.printed.end(), from, from + count);
 }
 
-void printerFinish() {
+int printerFinish() {
   ++fake.printerFinishes;
+  return fake.printerFails ? EIO : 0;
 }
 
 bool levelFileOpen(const char* folder, const char* name, int& error) {

@@ -102,6 +102,16 @@ const LineCase lineCases[] = {
      "levelmap: --export-all writes every level; drop the level file; try 'levelmap --help'"},
     {"the diff of one level", {"--diff=other", "-l", "2a", "-d", "levels"}, OptionsOutcome::run,
      ""},
+    {"the stats of one level", {"--stats", "-l", "2a", "-d", "levels"}, OptionsOutcome::run, ""},
+    {"the stats with the mouse", {"--stats", "-m"}, OptionsOutcome::usage,
+     "levelmap: --stats takes only -d and -l; drop the other options; try 'levelmap --help'"},
+    {"the stats with an export", {"-o", "map.txt", "--stats"}, OptionsOutcome::usage,
+     "levelmap: --stats takes only -d and -l; drop the other options; try 'levelmap --help'"},
+    {"the stats with a follow", {"--stats", "-f"}, OptionsOutcome::usage,
+     "levelmap: --stats takes only -d and -l; drop the other options; try 'levelmap --help'"},
+    {"the stats and the diff", {"--stats", "--diff=other"}, OptionsOutcome::usage,
+     "levelmap: --diff starts no viewer and writes no map; drop the other options; "
+     "try 'levelmap --help'"},
 };
 // clang-format on
 

@@ -104,7 +104,7 @@ TEST_F(ExtrasTest, WithoutExtrasRow24StaysBlankAndNoFileIsFollowed) {
   expectPlainBut({});
 }
 
-TEST_F(ExtrasTest, ASaveKeepsTheViewAndMarksTheChangedCellsUntilTheNextKey) {
+TEST_F(ExtrasTest, ASaveKeepsTheViewAndMarksTheChangedCellsUntilC) {
   fakeFile(levelName, levelBytes({}));
   fakeQueueSave(levelName, levelBytes({{at(10, 40), 0x0C42}, {at(0, 0), 0x0000}}));
   runUntilKeysEnd(following(), joined({extendedKey(scanRight), extendedKey(scanDown), {saved}}));
@@ -114,10 +114,14 @@ TEST_F(ExtrasTest, ASaveKeepsTheViewAndMarksTheChangedCellsUntilTheNextKey) {
   EXPECT_EQ(viewer.mapView.cursorColumn, 41);
   EXPECT_EQ(viewer.mapView.cursorRow, 11);
   EXPECT_EQ(fakeRowText(statusRow, 58, lastTextColumn), "Position: 041, 11");
-  EXPECT_EQ(infoText(), std::string(69, ' ')) << "following says nothing while all is well";
+  EXPECT_EQ(infoText(), rightAligned("2 changed"));
 
-  goOn({'x'});
+  // Moves, clicks and other keys keep them; C takes them off.
+  goOn(joined({{'x'}, extendedKey(scanLeft), {mouseEntry(MouseAction::press, 3, 3)}}));
+  expectPlainBut({{at(10, 40), 0x4042}, {at(0, 0), 0x7020}});
+  goOn({'c'});
   expectPlainBut({{at(10, 40), 0x0C42}, {at(0, 0), 0x0020}});
+  EXPECT_EQ(infoText(), std::string(69, ' '));
 }
 
 TEST_F(ExtrasTest, MarksAddUpOverSavesWithoutAKey) {
@@ -140,7 +144,7 @@ TEST_F(ExtrasTest, ARemovedFileLeavesTheMapAndRow24WaitsUntilItComesBack) {
 
   goOn({saved});
   expectPlainBut({{at(3, 3), 0x6141}, {at(4, 4), 0x4042}});
-  EXPECT_EQ(infoText(), std::string(69, ' '));
+  EXPECT_EQ(infoText(), rightAligned("2 changed"));
 }
 
 TEST_F(ExtrasTest, ALevelMissingAtTheStartShowsAsLoadedAfreshWhenItComes) {
@@ -231,8 +235,9 @@ TEST_F(ExtrasTest, ComparedCellsAreMarkedAndCountedAndFollowTheFile) {
   fakeQueueSave(levelName, levelBytes({{at(0, 1), 0x0C44}}));
   runUntilKeysEnd({true, false, otherFolder, "."}, {saved});
   expectPlainBut({{at(0, 0), 0x6141}, {at(0, 1), 0x4544}});
-  EXPECT_EQ(infoText(), rightAligned("1 differs"));
-  goOn({'x'});
+  EXPECT_EQ(infoText(), rightAligned("1 differs \xB3 2 changed"));
+  // C leaves the compare marks, which follow the files.
+  goOn({'x', 'C'});
   expectPlainBut({{at(0, 1), 0x5C44}});
 }
 

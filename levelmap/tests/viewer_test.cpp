@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewerTest, UnknownKeysOnlyRepaintTheWindowAndStatus) {
   fakeFile("worldal1.vt1", letterLevel());
-  runUntilKeysEnd(joined({{'x'}, extendedKey(scanF1)}));
+  runUntilKeysEnd(joined({{'x'}, extendedKey(scanF1 + 1)}));
   expectWindowShows(0, 0);
   EXPECT_EQ(fakeRowText(statusRow, textColumn, lastStatusColumn), statusAtStart);
   // Start-up paints 2,000 cleared cells plus the texts and the window; every key adds a full

@@ -1,5 +1,8 @@
 // The command table, the keys and the mouse actions behind it, and the command loop that turns
 // every input into one of its rows.
+#include "command_notices.h"
+#include "finding.h"
+#include "help_screen.h"
 #include "pc_keys.h"
 #include "printout.h"
 #include "viewer.h"
@@ -17,7 +20,7 @@ Reaction levelPrompt(Viewer& viewer, const InputEvent&) {
 }
 
 Reaction printCommand(Viewer& viewer, const InputEvent&) {
-  printMap(viewer.levelMap, viewer.levelId);
+  tellPrinted(viewer, printMap(viewer.levelMap, viewer.levelId));
   return reaction::repaintWindow;
 }
 
@@ -89,6 +92,14 @@ const Command commandTable[] = {
     {mouseKey(MouseAction::wheelUp), scrollBy<-wheelRows>},
     {mouseKey(MouseAction::wheelDown), scrollBy<wheelRows>},
     {levelChangedKey, followedLevelChanged},
+    {'?', showHelp},                                  // 63
+    {-scanF1, showHelp},                              // -59
+    {'*', matchCursorCell},                           // 42
+    {'/', searchCells},                               // 47
+    {']', nextMark},                                  // 93
+    {'[', previousMark},                              // 91
+    {'C', clearFoundMarks},                           // 67
+    {'G', goToPlace},                                 // 71
 };
 // clang-format on
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
@@ -106,12 +117,8 @@ void commandLoop(Viewer& viewer) {
     showStatus(viewer);
     const InputEvent event = waitForInput(viewer);
     const std::int16_t key = commandKeyOf(event);
-    // The marks of the followed loads last until the next key or click.
-    if (event.kind != InputKind::wake && viewer.anyChanged) {
-      clearMarks(viewer.marks, markChanged);
-      viewer.anyChanged = false;
-      if (event.kind == InputKind::key) drawWindow(viewer);
-    }
+    // A command's word on row 24 lasts until the next key or click.
+    if (event.kind != InputKind::wake) viewer.notice[0] = '\0';
     // Every key and click repaints the window, known or not.
     Reaction done = event.kind == InputKind::wake ? 0 : reaction::repaintWindow;
     for (const Command& command : commandTable)
@@ -120,7 +127,10 @@ void commandLoop(Viewer& viewer) {
         break;
       }
     if ((done & reaction::quit) != 0) return;
-    if ((done & reaction::loadLevel) != 0) loadShownLevel(viewer);
+    if ((done & reaction::loadLevel) != 0) {
+      loadShownLevel(viewer);
+      tellUnopenedLevel(viewer);
+    }
     if ((done & reaction::repaintWindow) != 0) drawWindow(viewer);
   }
 }

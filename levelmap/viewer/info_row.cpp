@@ -25,7 +25,8 @@ void joinNotices(const Notices& notices, char* text, int width) {
       // 0xB3 is │ in the screen's code page.
       length += std::snprintf(text + length, static_cast<std::size_t>(infoLength + 1 - length),
                               "%s%s", length > 0 ? " \xB3 " : "", notices.list[i].text);
-      if (length > infoLength) length = infoLength;
+      // Past the row's length: the rest is written nowhere, and the notices do not fit.
+      if (length > infoLength) length = infoLength + 1;
     }
     if (length <= width || dropped + 1 >= count) break;
     int highest = -1;

@@ -30,6 +30,13 @@ Colours onRed(Colours colours) {
   return {colours.foreground, mark};
 }
 
+// A match of the last search: black on brown, or on cyan where the glyph is already black on
+// brown, so that the character stays readable and looks like neither of the marks above.
+Colours highlighted(Colours colours) {
+  const int mark = colours.foreground == 0 && colours.background == 6 ? 3 : 6;
+  return {0, mark};
+}
+
 struct MarkLook {
   CellMarks kind;
   Colours (*look)(Colours colours);
@@ -39,6 +46,7 @@ struct MarkLook {
 constexpr MarkLook markLooks[] = {
     {markDiffers, onRed},
     {markChanged, swapped},
+    {markMatch, highlighted},
 };
 
 }  // namespace
@@ -57,4 +65,11 @@ ScreenCell markedGlyph(ScreenCell glyph, CellMarks marks) {
 void clearMarks(MapMarks& marks, CellMarks kinds) {
   for (auto& row : marks)
     for (CellMarks& cell : row) cell = static_cast<CellMarks>(cell & ~kinds);
+}
+
+int countMarks(const MapMarks& marks, CellMarks kinds) {
+  int count = 0;
+  for (const auto& row : marks)
+    for (const CellMarks cell : row) count += (cell & kinds) != 0 ? 1 : 0;
+  return count;
 }

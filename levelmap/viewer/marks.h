@@ -11,6 +11,7 @@
 using CellMarks = std::uint8_t;
 constexpr CellMarks markDiffers = 1 << 0;  // differs from the same cell of the compared copy
 constexpr CellMarks markChanged = 1 << 1;  // a load of the followed file changed it
+constexpr CellMarks markMatch = 1 << 2;    // found by the last search
 
 using MapMarks = CellMarks[mapRows][mapColumns];
 
@@ -19,3 +20,5 @@ ScreenCell markedGlyph(ScreenCell glyph, CellMarks marks);
 
 // Takes the marks of the given kinds off every cell.
 void clearMarks(MapMarks& marks, CellMarks kinds);
+// The cells that carry any of the given kinds.
+int countMarks(const MapMarks& marks, CellMarks kinds);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "command_notices.h"
+#include "finding.h"
 #include "pc_keys.h"
 #include "viewer.h"
 #include "visible_name.h"
@@ -67,12 +69,17 @@ void compareNotice(const Viewer& viewer, Notices& notices) {
     addNotice(notices, 1, "%d %s", viewer.differing, viewer.differing == 1 ? "differs" : "differ");
 }
 
+// clang-format off
 constexpr void (*noticeSources[])(const Viewer&, Notices&) = {
+    commandNotice,
     waitingNotice,
     shortFileNotice,
     pollingNotice,
     compareNotice,
+    changedNotice,
+    matchesNotice,
 };
+// clang-format on
 static_assert(std::size(noticeSources) <= noticeCapacity);
 
 // An extended key at the prompt counts as its scan code.
@@ -151,6 +158,7 @@ void flickerCursor(const Viewer& viewer) {
 }
 
 void selectLevel(Viewer& viewer) {
+  showLevelPromptKeys(viewer);
   moveTextCursor(episodeColumn, statusRow);
   const std::uint8_t e = readPromptKey();
   if (isEpisodeCharacter(e)) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "finding.h"
+
 namespace {
 
 // Marks the cells that differ from the compared copy, and counts them.
@@ -55,6 +57,9 @@ LevelLoad loadShownLevel(Viewer& viewer) {
   const bool opened = viewer.shownLoad.opened;
   if (opened) resetView(viewer.mapView);
   if (viewer.anyChanged) clearChangeMarks(viewer);
+  // Another level's cells are no answer to the search made in this one.
+  clearMarks(viewer.marks, markMatch);
+  viewer.searched = false;
   viewer.mapFromFile = opened;
   viewer.mapBytes = viewer.shownLoad.bytes;
   viewer.waitingForFile = options.follow && !opened;
@@ -85,6 +90,8 @@ void reloadFollowedLevel(Viewer& viewer) {
   }
   std::memcpy(viewer.levelMap, viewer.reloadedMap, sizeof viewer.levelMap);
   markDifferences(viewer);
+  if (viewer.searched)
+    markMatches(viewer.levelMap, viewer.marks, viewer.searchedValue, viewer.searchedKind);
 }
 
 void runViewer(Viewer& viewer) {

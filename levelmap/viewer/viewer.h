@@ -3,7 +3,9 @@
 // takes the Viewer it works on; the map, the movement and the printout take only their parts of
 // it, and the exports never see it. The files of this folder: viewer.cpp (start-up and the
 // loads), commands.cpp (the command table and the loop), screen.cpp (the window and the text
-// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices).
+// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices), finding.* (the
+// search, the walk between marks, the go-to), prompt.* (row 24's prompt), help_screen.* and
+// key_help.* (the help screen and the keys' help lines), command_notices.* (row 24 on P and L).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@ struct ViewerOptions {
   const char* compareFolder =
       nullptr;                     // the cells that differ from the same level there are marked
   const char* levelsFolder = ".";  // where the shown levels are
+  bool mouse = false;              // clicks and the wheel are read (the help screen lists it)
 };
 
 // All of the viewer's state, as at program start. Only the level prompt (and the start level)
@@ -45,6 +48,10 @@ struct Viewer {
   LevelMap reloadedMap = {};    // a followed load reads here, so that a missing file keeps the map
   LevelMap comparedMap = {};    // the shown level as the compare folder has it
   bool comparedFound = false;
+  bool searched = false;             // the cells the last search found carry markMatch
+  MapCell searchedValue = 0;         // what it looked for: a cell value, or a kind in the low byte
+  bool searchedKind = false;         // it looked for a kind
+  char notice[infoLength + 1] = {};  // the last command's word on row 24, until the next input
 };
 
 // A viewer at program start on the first level, with those options.
@@ -57,7 +64,7 @@ void chooseLevel(Viewer& viewer, char level);
 // Loads the chosen level into the viewer's map; a file that opened starts the view afresh.
 LevelLoad loadShownLevel(Viewer& viewer);
 // Loads the followed level again after a change of its file: the view stays, the cells that
-// changed are marked until the next key, and a missing file leaves the map as it was.
+// changed are marked (until C clears them), and a missing file leaves the map as it was.
 void reloadFollowedLevel(Viewer& viewer);
 
 // What the loop does after a command, as flags: the window is painted after every key and mouse

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # -f on a real terminal: every way of saving the level shows its new content with the view kept
-# and the changed cell marked until the next key; a burst of saves ends on the last content; a
+# and the changed cell marked through moves and other keys until C; a burst of saves ends on the last content; a
 # removed file leaves the map and row 24 waits for it; after L the new level is followed; without
 # inotify row 24 says so and the file is still followed.
 # Timeout: 320 seconds
@@ -36,8 +36,13 @@ while IFS='|' read -r way letter command; do
   expect_eq "$way: the unchanged cell" "X1E" "$(cells look 3 6)"
   expect_eq "$way: the view" "$(position 1 1 "041, 11")" "$(row 23)"
   wait_for_cursor "74,22"
-  keys x
+  # Moves and other keys keep the mark; C takes it off.
+  keys Left x
+  wait_for_row 23 "$(position 1 1 "040, 11")"
+  expect_eq "$way: the mark after a move" "${letter}40" "$(cells look 3 4)"
+  keys Right C
   wait_for_look 3 4 "${letter}0C"
+  wait_for_row 23 "$(position 1 1 "041, 11")"
 done <<'WAYS'
 renamed over the level|B|cp "$work/next" "$level.tmp" && mv "$level.tmp" "$level"
 written in place and closed|C|dd if="$work/next" of="$level" conv=notrunc status=none
@@ -53,7 +58,7 @@ exec 3<>"$level"
 cat "$work/next" >&3
 wait_for_look 3 4 "H40"
 exec 3>&-
-keys x
+keys C
 wait_for_look 3 4 "H0C"
 
 # Several saves before a key: the marks add up (the neighbour changes in the second one).
@@ -64,7 +69,8 @@ make_level "$work/next" 2,3,0x0C49 2,5,0x1E59
 cp "$work/next" "$level.tmp" && mv "$level.tmp" "$level"
 wait_for_look 3 6 "Y61"
 expect_eq "the first change still marked" "I40" "$(cells look 3 4)"
-keys x
+wait_for_row24 "2 changed"
+keys c
 wait_for_look 3 4 "I0C"
 
 # A burst of saves, renames and rewrites mixed, with no pause: the last content stays.
@@ -77,7 +83,7 @@ for letter in J K L M N O P Q R S T U V W X Y Z; do
   fi
 done
 wait_for_look 3 4 "Z40"
-keys x
+keys C
 wait_for_look 3 4 "Z0C"
 
 # Removed: the map stays and row 24 waits; made again: shown, marked, the notice gone.
@@ -87,7 +93,7 @@ expect_eq "the map kept" "Z0C" "$(cells look 3 4)"
 next_level a
 cat "$work/next" >"$level"
 wait_for_look 3 4 "a40"
-wait_for_row24 ""
+wait_for_row24 "1 changed"
 expect_eq "the view after the file came back" "$(position 1 1 "041, 11")" "$(row 23)"
 
 # After L the new level is the one followed.
@@ -123,9 +129,9 @@ next_level B
 cp "$work/next" "$level.tmp" && mv "$level.tmp" "$level"
 wait_for_look 3 4 "B40"
 rm "$level"
-wait_for_row24 "waiting for the file │ no inotify: polling"
+wait_for_row24 "waiting for the file │ no inotify: polling │ 2 changed"
 cat "$work/next" >"$level"
-wait_for_row24 "no inotify: polling"
+wait_for_row24 "no inotify: polling │ 2 changed"
 keys Escape
 wait_for_exit
 expect_eq "exit status" 0 "$(exit_status)"

@@ -38,6 +38,9 @@ keys L 1 2
 wait_for_row24 "0 differ"
 expect_eq "nothing differs on level 2" "A0E" "$(cells look 1 1)"
 keys L 1 3
+# The level that did not open is told first, until the next key.
+wait_for_row24 "worldal3.vt1 not opened in .: No such file or directory"
+keys x
 wait_for_row24 "not in ../orig"
 
 # The two options together: the value from column 6, the count ending at column 74.

@@ -59,9 +59,10 @@ class FilesTest : public ::testing::Test {
     return bytes;
   }
 
-  static void print(const std::string& bytes) {
+  // What printerFinish says: 0 when the printout got to the device, else why not.
+  static int print(const std::string& bytes) {
     printerWrite(bytes.data(), bytes.size());
-    printerFinish();
+    return printerFinish();
   }
 
   fs::path folder;
@@ -280,17 +281,17 @@ TEST_F(FilesTest, PrinterFileAppearsWithTheFirstPrintoutAndAppends) {
   printerWrite("abc", 3);
   EXPECT_FALSE(fs::exists("levelmap.prn"))
       << "nothing reaches the file before the printout is finished";
-  printerFinish();
+  EXPECT_EQ(printerFinish(), 0);
   EXPECT_EQ(read("levelmap.prn"), "abc");
-  print("defg\f");
+  EXPECT_EQ(print("defg\f"), 0);
   EXPECT_EQ(read("levelmap.prn"), "abcdefg\f");
 }
 
 TEST_F(FilesTest, PrinterThatCannotBeOpenedLosesThePrintoutAndTriesAgain) {
   fs::create_directory("levelmap.prn");
-  print("lost");
+  EXPECT_EQ(print("lost"), EISDIR);
   fs::remove("levelmap.prn");
-  print("kept");
+  EXPECT_EQ(print("kept"), 0);
   EXPECT_EQ(read("levelmap.prn"), "kept");
 }
 
@@ -303,7 +304,7 @@ TEST_F(FilesTest, PrinterKeepsOnlyWholePrintoutsWhenTheDiskFills) {
   rlimit small = old;
   small.rlim_cur = 11740 + 5000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  print(std::string(11740, 'b'));
+  EXPECT_EQ(print(std::string(11740, 'b')), EFBIG);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(read("levelmap.prn"), std::string(11740, 'a'));
@@ -384,10 +385,10 @@ class PrinterOnAFifo : public FilesTest {
 };
 
 TEST_F(PrinterOnAFifo, WithoutAReaderLosesThePrintoutAndTriesAgain) {
-  print("lost");
+  EXPECT_EQ(print("lost"), ENXIO);
   const int reader = openReader();
   ASSERT_GE(reader, 0);
-  print("delivered");
+  EXPECT_EQ(print("delivered"), 0);
   EXPECT_EQ(test_support::availableBytes(reader), "delivered");
   close(reader);
 }
@@ -399,7 +400,7 @@ TEST_F(PrinterOnAFifo, WhoseReaderLeftLosesThePrintoutWithoutDying) {
   print("one");
   EXPECT_EQ(test_support::availableBytes(reader), "one");
   close(reader);
-  print("lost");
+  EXPECT_EQ(print("lost"), EPIPE);
   sigset_t pending;
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "the signal is left pending";
@@ -414,7 +415,9 @@ TEST_F(PrinterOnAFifo, WhoseReaderStallsTimesOutInsteadOfHanging) {
   const int reader = openReader();
   ASSERT_GE(reader, 0);
   // Far more than a pipe holds, none of it read.
-  for (int i = 0; i < 6; ++i) print(std::string(11740, 'x'));
+  int timedOut = 0;
+  for (int i = 0; i < 6; ++i) timedOut += print(std::string(11740, 'x')) == ETIMEDOUT ? 1 : 0;
+  EXPECT_GT(timedOut, 0);
   const std::string taken = test_support::availableBytes(reader);
   EXPECT_GT(taken.size(), 0u);
   EXPECT_LT(taken.size(), 6u * 11740u);
@@ -426,7 +429,7 @@ TEST_F(FilesTest, PrinterWaitsForAnotherViewersAppendThenGivesUp) {
   const int other = open("levelmap.prn", O_WRONLY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(flock(other, LOCK_EX), 0);
-  print("while locked");
+  EXPECT_EQ(print("while locked"), ETIMEDOUT);
   EXPECT_EQ(read("levelmap.prn"), "first ") << "written into another viewer's append";
   flock(other, LOCK_UN);
   close(other);
@@ -436,7 +439,7 @@ TEST_F(FilesTest, PrinterWaitsForAnotherViewersAppendThenGivesUp) {
 
 TEST_F(FilesTest, PrinterOnAFullDeviceDoesNotStopTheViewer) {
   fs::create_symlink("/dev/full", "levelmap.prn");
-  print(std::string(11740, 'x'));
+  EXPECT_EQ(print(std::string(11740, 'x')), ENOSPC);
   print(std::string(11740, 'y'));
   EXPECT_EQ(fs::read_symlink("levelmap.prn"), "/dev/full") << "the device stays where it was";
 }
