@@ -22,6 +22,7 @@ constexpr char versionText[] =
 
 Options options;
 Viewer viewer;
+std::uint8_t glyphInk[256];  // for the viewer's overview
 
 }  // namespace
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   startViewer(viewer, {.follow = options.follow,
                        .inspect = options.inspect,
                        .compareFolder = options.compareFolder,
-                       .levelsFolder = options.levelsFolder});
+                       .levelsFolder = options.levelsFolder,
+                       .glyphInk = consoleFontInk(glyphInk) ? glyphInk : nullptr});
   chooseEpisode(viewer, start.episode);
   chooseLevel(viewer, start.level);
   consoleUsePcColours(options.palette == Palette::vga);

@@ -16,3 +16,9 @@ std::uint8_t readRawKey() {
 }
 void printerWrite(const void*, std::size_t) {}
 void printerFinish() {}
+void overviewSize(int& columns, int& rows) {
+  columns = overviewMaxColumns;
+  rows = overviewMaxRows;
+}
+void overviewShow(bool) {}
+void overviewPut(int, int, OverviewCell) {}

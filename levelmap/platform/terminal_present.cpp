@@ -33,6 +33,10 @@ void drawCell(int row, int column, ScreenCell cell, std::uint8_t attribute) {
 void present() {
   terminal.writesBeforeFrame = -1;
   if (terminal.tooSmall) return;
+  if (overviewShowing()) {
+    presentOverview();
+    return;
+  }
   for (int r = 0; r < screenRows; ++r) {
     bool leftChanged = false;
     std::uint8_t leftAttribute = 0;

@@ -1,5 +1,6 @@
 // The command table, the keys and the mouse actions behind it, and the command loop that turns
 // every input into one of its rows.
+#include "overview.h"
 #include "pc_keys.h"
 #include "printout.h"
 #include "viewer.h"
@@ -85,6 +86,7 @@ const Command commandTable[] = {
     {-scanShiftTab, moveBy<-16, 0>},                  // -15
     {keyTab, moveBy<16, 0>},                          // 9
     {'P', printCommand},                              // 80
+    {'O', overviewCommand},                           // 79
     {mouseKey(MouseAction::press), pointAt},
     {mouseKey(MouseAction::wheelUp), scrollBy<-wheelRows>},
     {mouseKey(MouseAction::wheelDown), scrollBy<wheelRows>},

@@ -23,6 +23,9 @@ struct ViewerOptions {
   const char* compareFolder =
       nullptr;                     // the cells that differ from the same level there are marked
   const char* levelsFolder = ".";  // where the shown levels are
+  // The pixels each code's glyph lights in the console's font, for the overview's colours;
+  // nullptr where there is no font.
+  const std::uint8_t* glyphInk = nullptr;
 };
 
 // All of the viewer's state, as at program start. Only the level prompt (and the start level)
