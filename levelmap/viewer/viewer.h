@@ -3,7 +3,8 @@
 // takes the Viewer it works on; the map, the movement and the printout take only their parts of
 // it, and the exports never see it. The files of this folder: viewer.cpp (start-up and the
 // loads), commands.cpp (the command table and the loop), screen.cpp (the window and the text
-// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices).
+// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices), overview.* (the
+// whole map at a glance).
 #pragma once
 
 #include <cstdint>
