@@ -25,9 +25,10 @@ wait_for_look() { until_true "row $1, column $2 in the colours $3" look_is "$@";
 white=231
 black=16
 
-# Black cells but one, bright red, at map row 50, column 100.
+# Black cells but two: a bright red block at map row 50, column 100, and a blank on red at
+# row 60, column 20, whose colour is its background whatever the font.
 mkdir "$work/level"
-make_level "$work/level/worldal1.vt1" "50,100,0x0CDB"
+make_level "$work/level/worldal1.vt1" "50,100,0x0CDB" "60,20,0x4CFF"
 
 start "$work/level" 140 50 'exec "$program" --mouse'
 wait_for_viewer
@@ -44,6 +45,8 @@ expect_eq "inside the frame" "$black $black" "$(look 5 40)"
 red=$(look 26 101)
 [ "${red%% *}" != "$black" ] || fail "the red cell at map row 50, column 100 shows black: $red"
 expect_eq "the cell below it" "$black" "${red##* }"
+# AA0000 is nearest to the palette's AF0000, 124.
+expect_eq "the blank on red, nearest in the palette" "124 $black" "$(look 31 21)"
 
 # Three rows down: the frame's top edge is the lower half of row 2.
 keys Down Down Down
@@ -88,3 +91,46 @@ expect_eq "the view after O" "$(status "065, 50")" "$(row 23)"
 keys Escape
 wait_for_exit
 expect_eq "exit status" 0 "$(exit_status)"
+
+# On a direct-colour terminal the exact colours: the blank on red is the PC's red, AA0000.
+mkdir "$work/terminfo"
+cat >"$work/direct.src" <<'TERMINFO'
+lmtest-direct-all|direct colour for every number,
+	RGB, colors#0x1000000, pairs#0x10000,
+	setaf=\E[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,
+	setab=\E[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,
+	use=xterm-256color,
+TERMINFO
+tic -x -o "$work/terminfo" "$work/direct.src"
+# rgb_foreground ROW COLUMN: the character's foreground as sent in red, green and blue.
+rgb_foreground() {
+  colours | "$python" -c '
+import re, sys
+row = sys.stdin.read().split("\n")[int(sys.argv[1]) - 1]
+state, shown, at = {}, [], 0
+while at < len(row) and len(shown) < int(sys.argv[2]):
+    m = re.compile(r"\x1b\[([0-9;]*)m").match(row, at)
+    if not m:
+        shown.append(state.get(38, "-"))
+        at += 1
+        continue
+    p = [int(x or 0) for x in m.group(1).split(";")]
+    i = 0
+    while i < len(p):
+        if p[i] == 0:
+            state = {}
+        elif p[i] in (38, 48) and i + 4 < len(p) and p[i + 1] == 2:
+            state[p[i]] = "%02X%02X%02X" % tuple(p[i + 2:i + 5])
+            i += 4
+        i += 1
+    at = m.end()
+print(shown[-1])' "$1" "$2"
+}
+start "$work/level" 128 46 'TERMINFO="$work/terminfo" TERM=lmtest-direct-all exec "$program"'
+wait_for_viewer
+keys o
+wait_for_row 46 "$caption"
+expect_eq "the blank on red, exactly" AA0000 "$(rgb_foreground 31 21)"
+expect_eq "the frame, exactly" FFFFFF "$(rgb_foreground 1 2)"
+keys Escape
+wait_for_viewer
