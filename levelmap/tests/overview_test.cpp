@@ -271,6 +271,19 @@ TEST_F(OverviewTest, TheMarksShow) {
   EXPECT_NE(fakeOverviewCell(15, 100).upper, fakeOverviewCell(15, 101).upper);
 }
 
+TEST_F(OverviewTest, ASaveOfTheFollowedLevelShowsWhileItIsOpen) {
+  fakeTerminalSize(128, 46);
+  fakeFile(levelName, levelBytes({}));
+  fakeQueueSave(levelName, levelBytes({{at(40, 100), redOnBlack}}));
+  options.follow = true;
+  run({'O', saved});
+  ASSERT_TRUE(fakeOverviewShown());
+  EXPECT_EQ(viewer.levelMap[40][100], redOnBlack);
+  EXPECT_NE(viewer.marks[40][100], 0);
+  EXPECT_EQ(fakeOverviewCell(20, 100).upper, overviewCellColour(viewer, 40, 100));
+  EXPECT_NE(fakeOverviewCell(20, 100).upper, fakeOverviewCell(20, 101).upper);
+}
+
 // The terminal grows while the overview is open: it is laid out again for the new size.
 void growTerminal() {
   if (fakeFlickerPolls() == 3) fakeTerminalSize(128, 46);
