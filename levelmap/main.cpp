@@ -23,6 +23,7 @@ constexpr char versionText[] =
 
 Options options;
 Viewer viewer;
+std::uint8_t glyphInk[256];  // for the viewer's overview
 
 }  // namespace
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
                        .inspect = options.inspect,
                        .compareFolder = options.compareFolder,
                        .levelsFolder = options.levelsFolder,
-                       .mouse = options.mouse});
+                       .mouse = options.mouse,
+                       .glyphInk = consoleFontInk(glyphInk) ? glyphInk : nullptr});
   chooseEpisode(viewer, start.episode);
   chooseLevel(viewer, start.level);
   consoleUsePcColours(options.palette == Palette::vga);

@@ -20,3 +20,9 @@ int printerFinish() {
   return 0;
 }
 void wakeOn(const WakeSource*) {}
+void overviewSize(int& columns, int& rows) {
+  columns = overviewMaxColumns;
+  rows = overviewMaxRows;
+}
+void overviewShow(bool) {}
+void overviewPut(int, int, OverviewCell) {}

@@ -9,8 +9,9 @@ screen cells they changed. Then the same with --follow: idle CPU and output, and
 save (the writer's rename or close) to the screen showing the new content, over many saves in a
 copy of the folder; and the time --diff takes over two folders of 36 levels. A run with --mouse puts clicks and
 wheel steps beside the arrow keys, in bytes and in the time from sending to the first byte of
-the answer. Last, a terminal of 10,000 by 10,000 cells beside one of 80x25: the bytes and the time
-to the first screen, the peak memory and the idle CPU.
+the answer. Then a terminal of 10,000 by 10,000 cells beside one of 80x25: the bytes and the time
+to the first screen, the peak memory and the idle CPU. Last, the whole map (O) in 80x25 and in
+128x46: the bytes of opening it and of moving its frame, and idle CPU while it is open.
 """
 import fcntl
 import os
@@ -450,6 +451,7 @@ def main(args):
     mouse_figures(*args)
     large_terminal_figures(os.path.abspath(args[0]), args[1])
     find_figures(os.path.abspath(args[0]), args[1])
+    overview_figures(*args)
     return 0
 
 
@@ -533,6 +535,42 @@ def mouse_figures(binary, folder):
               % (what, 1000 * times[10], 1000 * times[-1]))
     print("  exit status after Esc                %7d" % viewer.quit())
 
+
+def overview_figures(binary, folder):
+    """O on the first demo level: its opening, a frame move and idle, in 80x25 with the cells
+    changed, then in 128x46, where the emulated screen is too small to count cells."""
+    viewer = Viewer(os.path.abspath(binary), folder)
+    viewer.read_for(1.0)
+    print("the whole map (O), 80x25: 64x23 characters of 2x2 cells:")
+    figures = [
+        ("opening it (O)", b"o"),
+        ("frame move (Down, 2 rows)", b"\x1bOB"),
+        ("frame move (Tab, 16 columns)", b"\t"),
+    ]
+    for what, keys in figures:
+        written, cells = viewer.key(keys)
+        print("  %-36s %7d bytes, %4d cells changed" % (what, written, cells))
+    cpu, output = idle_figures(viewer)
+    print("  idle CPU with it open                %7.2f %% of one core   (target < 1 %%)" % (100 * cpu))
+    print("  idle output with it open             %7.0f bytes/s" % output)
+    written, cells = viewer.key(b"\r")
+    print("  %-36s %7d bytes, %4d cells changed" % ("closing it there (Enter)", written, cells))
+    viewer.quit()
+
+    viewer = Viewer(os.path.abspath(binary), folder, rows=46, columns=128)
+    viewer.read_for(1.0)
+    print("the whole map (O), 128x46: 128x45 characters of a cell a half:")
+    for what, keys in [("opening it (O)", b"o"), ("frame move (Down, 1 row)", b"\x1bOB"),
+                       ("frame move (Tab, 16 columns)", b"\t")]:
+        viewer.wait_for_frame()
+        os.write(viewer.fd, keys)
+        print("  %-36s %7d bytes" % (what, viewer.read_for(FRAME_SECONDS * 2)))
+    cpu, output = idle_figures(viewer)
+    print("  idle CPU with it open                %7.2f %% of one core   (target < 1 %%)" % (100 * cpu))
+    viewer.wait_for_frame()
+    os.write(viewer.fd, b"\x1b")
+    print("  %-36s %7d bytes" % ("closing it (Esc)", viewer.read_for(FRAME_SECONDS * 2)))
+    viewer.quit()
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -32,3 +32,7 @@ void folderBaseName(const char* folder, char* name, std::size_t size);
 // cannot be read or its file cannot be written. Target "-" is standard output.
 int exportLevel(LevelId level, const ExportSettings& settings, const char* target);
 int exportEveryLevel(const ExportSettings& settings, const char* folder);
+
+// The pixels each code's glyph lights in a text cell of the console's default font, as the
+// gallery's thumbnails count them (for the viewer's overview); false where the font cannot be read.
+bool consoleFontInk(std::uint8_t ink[256]);

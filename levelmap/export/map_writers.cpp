@@ -84,6 +84,16 @@ void putPixel(png_byte* line, int at, int index) {
   line[at / 2] = static_cast<png_byte>(line[at / 2] | (at % 2 ? index : index << 4));
 }
 
+int litPixels(std::uint8_t code, const PcFont& font) {
+  int lit = 0;
+  for (int y = 0; y < glyphHeight; ++y) {
+    std::uint8_t pixels[cellWidth];
+    cellPixels(code, font, y, pixels);
+    for (const std::uint8_t pixel : pixels) lit += pixel;
+  }
+  return lit;
+}
+
 // The thumbnail's rows: a pixel a cell, in the cell's colours mixed as much of each as its glyph
 // shows, the picture's cell seen from afar.
 bool writeThumbnailRows(png_structp png, png_infop info, const LevelMap& map, const PcFont& font) {
@@ -91,26 +101,15 @@ bool writeThumbnailRows(png_structp png, png_infop info, const LevelMap& map, co
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 7);
   png_write_info(png, info);
-  constexpr int cellPixelCount = cellWidth * glyphHeight;
+  static_assert(cellPixelCount == cellWidth * glyphHeight);
   png_byte line[mapColumns * 3];
   for (const auto& row : map) {
     for (int c = 0; c < mapColumns; ++c) {
       const ScreenCell shown = cellGlyph(row[c]);
-      int lit = 0;
-      for (int y = 0; y < glyphHeight; ++y) {
-        std::uint8_t pixels[cellWidth];
-        cellPixels(cellCode(shown), font, y, pixels);
-        for (const std::uint8_t pixel : pixels) lit += pixel;
-      }
-      const Rgb front = vgaColours[foregroundOf(cellAttribute(shown))];
-      const Rgb back = vgaColours[backgroundOf(cellAttribute(shown))];
-      const auto mix = [lit](int a, int b) {
-        return static_cast<png_byte>((a * lit + b * (cellPixelCount - lit) + cellPixelCount / 2) /
-                                     cellPixelCount);
-      };
-      line[3 * c] = mix(front.red, back.red);
-      line[3 * c + 1] = mix(front.green, back.green);
-      line[3 * c + 2] = mix(front.blue, back.blue);
+      const Rgb seen = cellSeenFromAfar(cellAttribute(shown), litPixels(cellCode(shown), font));
+      line[3 * c] = seen.red;
+      line[3 * c + 1] = seen.green;
+      line[3 * c + 2] = seen.blue;
     }
     png_write_row(png, line);
   }
@@ -191,4 +190,13 @@ bool writePng(const LevelMap& map, const PcFont& font, std::FILE* out, int scale
 
 bool writeThumbnailPng(const LevelMap& map, const PcFont& font, std::FILE* out) {
   return writePngScaled(map, font, out, 0);
+}
+
+bool consoleFontInk(std::uint8_t ink[256]) {
+  static PcFont font;
+  char error[200];
+  if (!loadPcFont(defaultFontPath, font, error, sizeof error)) return false;
+  for (int code = 0; code < 256; ++code)
+    ink[code] = static_cast<std::uint8_t>(litPixels(static_cast<std::uint8_t>(code), font));
+  return true;
 }

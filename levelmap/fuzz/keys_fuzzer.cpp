@@ -10,6 +10,7 @@
 
 #include "../tests/fake_platform.h"
 #include "level_map.h"
+#include "overview.h"
 #include "screen_memory.h"
 #include "viewer.h"
 
@@ -18,8 +19,19 @@ namespace {
 Viewer viewer;
 bool ended;  // Esc has cleared the screen
 
+// The overview, while it is open, is a picture of half blocks above its line of help.
+void checkOverview() {
+  if (!fakeOverviewShown()) return;
+  const OverviewLayout layout = overviewLayout(screenColumns, screenRows);
+  for (int r = 0; r < layout.rows; ++r)
+    for (int c = 0; c < layout.columns; ++c)
+      if (fakeOverviewCell(r, c).text != '\0') std::abort();
+  if (fakeOverviewCell(layout.captionRow, 0).text != 'A') std::abort();
+}
+
 void checkScreen() {
   if (ended) std::abort();
+  checkOverview();
   const MapView& v = viewer.mapView;
   if (v.originColumn < 0 || v.originColumn > maxOriginColumn || v.originRow < 0 ||
       v.originRow > maxOriginRow || v.cursorColumn < 0 || v.cursorColumn >= windowColumns ||

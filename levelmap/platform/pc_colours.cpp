@@ -38,3 +38,20 @@ int nearestPaletteEntry(Rgb colour) {
     if (distance(paletteEntry(entry), colour) < distance(paletteEntry(best), colour)) best = entry;
   return best;
 }
+
+Rgb cellSeenFromAfar(std::uint8_t attribute, int lit) {
+  const Rgb front = vgaColours[attribute & 0x0F];
+  const Rgb back = vgaColours[attribute >> 4 & 0x07];
+  const auto mix = [lit](int a, int b) {
+    return static_cast<std::uint8_t>((a * lit + b * (cellPixelCount - lit) + cellPixelCount / 2) /
+                                     cellPixelCount);
+  };
+  return {mix(front.red, back.red), mix(front.green, back.green), mix(front.blue, back.blue)};
+}
+
+int nearestPcColour(Rgb colour, int count) {
+  int best = 0;
+  for (int pc = 1; pc < count; ++pc)
+    if (distance(vgaColours[pc], colour) < distance(vgaColours[best], colour)) best = pc;
+  return best;
+}

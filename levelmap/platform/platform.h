@@ -156,3 +156,21 @@ LevelFilePresence levelFilePresence(const char* folder, const char* name, int& e
 // Mouse reports, where the terminal has them (else said once the terminal is handed back). Set
 // before consoleStart.
 void consoleUseMouse(bool mouse);
+
+// The overview: a picture over the whole terminal, of at most overviewMaxColumns by
+// overviewMaxRows characters, in colours of its own rather than the PC's 16. Each character is
+// an upper half block in the upper colour over the lower one, or a text character in the upper
+// colour on the lower. While it is shown it stands in place of the screen, which stays as it was
+// underneath; both are presented the same way, a frame at a time and only what changed.
+constexpr int overviewMaxColumns = 128;
+constexpr int overviewMaxRows = 46;
+struct OverviewCell {
+  std::uint32_t upper;  // 0xRRGGBB
+  std::uint32_t lower;
+  char text;  // '\0' for the half block, else a printable ASCII character
+};
+// The characters the terminal has room for now, within the maximum.
+void overviewSize(int& columnCount, int& rowCount);
+// Shows the overview in place of the screen (cleared to black when it starts), or the screen again.
+void overviewShow(bool shown);
+void overviewPut(int row, int column, OverviewCell cell);

@@ -1,5 +1,9 @@
 // The terminal's internals, shared by the files that drive it: terminal_looks.cpp (colour pairs
 // and each cell's look), terminal_present.cpp (the screen diff, the frames and the size notice),
+// terminal_overview.cpp
+bool overviewShowing();
+void presentOverview();
+
 // terminal_final.cpp (the last picture, through terminfo), terminal_exits.cpp (the ways out and the
 // signals), terminal_keys.cpp (waiting for keys) and terminal_start.cpp (the start-up checks).
 // The rest of the program sees only platform.h.
@@ -54,6 +58,8 @@ extern bool mouseWanted;
 void setUpColours();
 void cellLook(std::uint8_t attribute, attr_t& attributes, short& pair);
 wchar_t cellCharacter(std::uint8_t code);
+void overviewLook(std::uint32_t foreground, std::uint32_t background, attr_t& attributes,
+                  int& pair);
 
 // terminal_present.cpp
 constexpr std::int64_t frameNanoseconds = 125'000'000;  // 8 frames a second
@@ -65,6 +71,10 @@ void fitCursesToTerminal();
 void setScrollRegion(int rows);
 void sizeChanged();
 void startFrame(std::int64_t now);
+
+// terminal_overview.cpp
+bool overviewShowing();
+void presentOverview();
 
 // terminal_final.cpp
 void paintNormalScreen();

@@ -14,6 +14,8 @@ bool pcColoursWanted = false;
 
 namespace {
 
+bool directColours = false;  // colour numbers are red, green and blue
+
 // The PC numbers its colours blue-green-red from bit 0, ANSI red-green-blue: swap bits 0 and 2.
 int terminalColour(int pcColour) {
   return (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2 | (pcColour & 8);
@@ -71,6 +73,7 @@ void setUpColours() {
   for (int pc = 0; pc < 16; ++pc) terminal.colourNumbers[pc] = terminalColour(pc);
   terminal.pcColoursMissing = pcColoursWanted;
   if (!has_colors() || start_color() == ERR) return;
+  directColours = tigetflag("RGB") > 0 && COLORS >= 0x1000000;
   if (COLORS >= 16 && COLOR_PAIRS > 128) {
     terminal.colours = Colours::sixteen;
     if (pcColoursWanted)
@@ -117,4 +120,33 @@ void cellLook(std::uint8_t attribute, attr_t& attributes, short& pair) {
 
 wchar_t cellCharacter(std::uint8_t code) {
   return terminal.utf8 ? static_cast<wchar_t>(cp437Glyph(code)) : cp437AsciiGlyph(code);
+}
+
+// The overview's colours: the exact ones on a direct-colour terminal, else the nearest of the
+// 256-colour palette's fixed entries, else the nearest of the PC's colours the terminal shows.
+// Its pairs are curses' own to allocate, past the 128 of the PC's attributes.
+void overviewLook(std::uint32_t foreground, std::uint32_t background, attr_t& attributes,
+                  int& pair) {
+  if (terminal.colours != Colours::sixteen) {
+    const int pcForeground = nearestPcColour(rgbOf(foreground), 8);
+    const int pcBackground = nearestPcColour(rgbOf(background), 8);
+    short shortPair;
+    cellLook(static_cast<std::uint8_t>(pcBackground << 4 | pcForeground), attributes, shortPair);
+    pair = shortPair;
+    return;
+  }
+  attributes = A_NORMAL;
+  int numbers[2];
+  const std::uint32_t colours[2] = {foreground, background};
+  for (int i = 0; i < 2; ++i) {
+    const Rgb rgb = rgbOf(colours[i]);
+    if (directColours)
+      numbers[i] = directColour(rgb);
+    else if (COLORS >= 256)
+      numbers[i] = nearestPaletteEntry(rgb);
+    else
+      numbers[i] = terminal.colourNumbers[nearestPcColour(rgb, 16)];
+  }
+  pair = alloc_pair(numbers[0], numbers[1]);
+  if (pair < 0) pair = 0;
 }

@@ -81,6 +81,10 @@ void fitCursesToTerminal() {
 void present() {
   terminal.writesBeforeFrame = -1;
   if (terminal.tooSmall) return;
+  if (overviewShowing()) {
+    presentOverview();
+    return;
+  }
   for (int r = 0; r < screenRows; ++r) {
     bool leftChanged = false;
     std::uint8_t leftAttribute = 0;

@@ -38,6 +38,10 @@ struct Fake {
   int watchColumn = -1;
   std::vector<ScreenCell> looks;
   void (*onKeyWait)();
+  int terminalColumns = 80;
+  int terminalRows = 25;
+  bool overviewShown;
+  OverviewCell overview[overviewMaxRows][overviewMaxColumns];
 };
 
 Fake fake;
@@ -268,4 +272,33 @@ LevelFilePresence levelFilePresence(const char* folder, const char* name, int& e
   if (fake.unreadableFiles.count(place) == 0) return LevelFilePresence::present;
   error = EACCES;
   return LevelFilePresence::unreadable;
+}
+
+void fakeTerminalSize(int columns, int rows) {
+  fake.terminalColumns = columns;
+  fake.terminalRows = rows;
+}
+
+bool fakeOverviewShown() {
+  return fake.overviewShown;
+}
+
+OverviewCell fakeOverviewCell(int row, int column) {
+  return fake.overview[row][column];
+}
+
+void overviewSize(int& columns, int& rows) {
+  columns = fake.terminalColumns < overviewMaxColumns ? fake.terminalColumns : overviewMaxColumns;
+  rows = fake.terminalRows < overviewMaxRows ? fake.terminalRows : overviewMaxRows;
+}
+
+void overviewShow(bool shown) {
+  fake.overviewShown = shown;
+  for (auto& row : fake.overview)
+    for (OverviewCell& cell : row) cell = {0, 0, ' '};
+}
+
+void overviewPut(int row, int column, OverviewCell cell) {
+  if (row >= 0 && row < overviewMaxRows && column >= 0 && column < overviewMaxColumns)
+    fake.overview[row][column] = cell;
 }

@@ -53,3 +53,9 @@ const std::vector<ScreenCell>& fakeWatchedLooks();
 
 // What the screen shows: one row as its character codes, cell by cell.
 std::string fakeRowText(int row, int fromColumn = 1, int toColumn = 80);
+
+// The terminal's size, which the overview fills (80 by 25 unless set); whether the overview is
+// shown, and its characters as last put.
+void fakeTerminalSize(int columns, int rows);
+bool fakeOverviewShown();
+OverviewCell fakeOverviewCell(int row, int column);

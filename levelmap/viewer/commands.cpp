@@ -3,6 +3,7 @@
 #include "command_notices.h"
 #include "finding.h"
 #include "help_screen.h"
+#include "overview.h"
 #include "pc_keys.h"
 #include "printout.h"
 #include "viewer.h"
@@ -88,6 +89,7 @@ const Command commandTable[] = {
     {-scanShiftTab, moveBy<-16, 0>},                  // -15
     {keyTab, moveBy<16, 0>},                          // 9
     {'P', printCommand},                              // 80
+    {'O', overviewCommand},                           // 79
     {mouseKey(MouseAction::press), pointAt},
     {mouseKey(MouseAction::wheelUp), scrollBy<-wheelRows>},
     {mouseKey(MouseAction::wheelDown), scrollBy<wheelRows>},

@@ -27,6 +27,7 @@ const KeyHelp keyHelp[] = {
     {'[', "[", "previous marked cell"},
     {'C', "C", "clear changes and matches"},
     {'G', "G", "go to COLUMN,ROW or @OFFSET"},
+    {'O', "O", "the whole map at a glance"},
 };
 const int keyHelpCount = sizeof keyHelp / sizeof keyHelp[0];
 

@@ -5,7 +5,8 @@
 // loads), commands.cpp (the command table and the loop), screen.cpp (the window and the text
 // rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices), finding.* (the
 // search, the walk between marks, the go-to), prompt.* (row 24's prompt), help_screen.* and
-// key_help.* (the help screen and the keys' help lines), command_notices.* (row 24 on P and L).
+// key_help.* (the help screen and the keys' help lines), command_notices.* (row 24 on P and L),
+// overview.* (the whole map at a glance).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct ViewerOptions {
       nullptr;                     // the cells that differ from the same level there are marked
   const char* levelsFolder = ".";  // where the shown levels are
   bool mouse = false;              // clicks and the wheel are read (the help screen lists it)
+  // The pixels each code's glyph lights in the console's font, for the overview's colours;
+  // nullptr where there is no font.
+  const std::uint8_t* glyphInk = nullptr;
 };
 
 // All of the viewer's state, as at program start. Only the level prompt (and the start level)
