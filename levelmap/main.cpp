@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
   startViewer(viewer, {.follow = options.follow,
                        .inspect = options.inspect,
                        .compareFolder = options.compareFolder,
-                       .levelsFolder = options.levelsFolder});
+                       .levelsFolder = options.levelsFolder,
+                       .edit = options.edit,
+                       .backup = !options.noBackup});
   chooseEpisode(viewer, start.episode);
   chooseLevel(viewer, start.level);
   consoleUsePcColours(options.palette == Palette::vga);

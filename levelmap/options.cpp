@@ -24,6 +24,7 @@ enum OptionCode : int {
   levelOption = 'l',
   mouseOption = 'm',
   exportOption = 'o',
+  editOption = 'e',
   exportAllOption = 256,
   formatOption,
   scaleOption,
@@ -32,6 +33,7 @@ enum OptionCode : int {
   inspectOption,
   compareOption,
   diffOption,
+  noBackupOption,
 };
 
 // The runs a command line can start; an option given to a run it is not for is a usage error.
@@ -96,6 +98,12 @@ constexpr OptionRow optionTable[] = {
      "list the cells that differ between DIR and the levels folder\n"
      "(file column row value-in-DIR value) and exit: 0 same,\n"
      "1 different, 2 trouble"},
+    {"edit", 'e', nullptr, editOption, viewerRun, nullptr, HelpList::none,
+     "change the level: Enter sets the cursor's cell (4 hex digits, or 2\n"
+     "for its kind), Y picks the pen, Space puts it, V selects, I pastes,\n"
+     "U undoes, R redoes, W or Ctrl+S saves (the first save keeps NAME~)"},
+    {"no-backup", '\0', nullptr, noBackupOption, viewerRun, nullptr, HelpList::none,
+     "with --edit: keep no NAME~ of the file as it was loaded"},
     {"help", 'h', nullptr, helpOption, anyRun, nullptr, HelpList::none, "show this help and exit"},
     {"version", 'V', nullptr, versionOption, anyRun, nullptr, HelpList::none,
      "show the version and exit"},
@@ -300,6 +308,8 @@ OptionsOutcome takeOption(int code, const char* argument, Options& options, char
       break;
     case followOption: options.follow = true; break;
     case inspectOption: options.inspect = true; break;
+    case editOption: options.edit = true; break;
+    case noBackupOption: options.noBackup = true; break;
     case compareOption:
       if (*argument == '\0') return usageError(error, size, "--compare needs a folder name", "");
       options.compareFolder = argument;
@@ -349,6 +359,8 @@ OptionsOutcome combine(const Options& options, const Given& given, char* error, 
       return usageError(error, size, what, "");
     }
   }
+  if (options.noBackup && !options.edit)
+    return usageError(error, size, "--no-backup is for --edit", "");
   const Run run = options.diffFolder != nullptr ? diffRun : exporting ? exportRun : viewerRun;
   for (int i = 0; i < optionCount; ++i) {
     if (!given.rows[i] || (optionTable[i].runs & run) != 0) continue;
@@ -442,7 +454,8 @@ constexpr char usageTail[] =
     "  levelmap --inspect             the raw value and file offset of the cursor's cell\n"
     "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
     "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n"
-    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n";
+    "  levelmap -m --inspect          click a cell to see its raw value on row 24\n"
+    "  levelmap -e -m --inspect       change cells, check their values, W saves\n";
 
 }  // namespace
 

@@ -31,6 +31,8 @@ struct Options {
   const char* compareFolder = nullptr;  // mark the cells that differ from the level there
   const char* diffFolder = nullptr;     // list the cells that differ from DIR, no viewer
   bool mouse = false;                   // -m: clicks and the wheel in the viewer
+  bool edit = false;                    // -e: the viewer changes and saves the shown level
+  bool noBackup = false;                // the first save keeps no NAME~
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).

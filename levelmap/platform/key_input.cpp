@@ -44,6 +44,8 @@ void addMouseRun(KeyPress& press) {
     const MEVENT& oldest = newestFirst[--count];
     if (oldest.bstate & BUTTON1_PRESSED)
       addMouse(press, MouseAction::press, oldest.y, oldest.x);
+    else if (oldest.bstate & BUTTON3_PRESSED)
+      addMouse(press, MouseAction::pressThird, oldest.y, oldest.x);
     else if (oldest.bstate & BUTTON4_PRESSED)
       addMouse(press, MouseAction::wheelUp, oldest.y, oldest.x);
     else if (oldest.bstate & BUTTON5_PRESSED)
@@ -73,6 +75,8 @@ void addX10Report(CursesRead read, KeyPress& press) {
     if ((button & 3) == 1) addMouse(press, MouseAction::wheelDown, row, column);
   } else if ((button & 3) == 0) {
     addMouse(press, MouseAction::press, row, column);
+  } else if ((button & 3) == 2) {
+    addMouse(press, MouseAction::pressThird, row, column);
   }
 }
 

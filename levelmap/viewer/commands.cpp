@@ -6,12 +6,14 @@
 
 namespace {
 
-Reaction quitCommand(Viewer&, const InputEvent&) {
+Reaction quitCommand(Viewer& viewer, const InputEvent&) {
+  if (!editsLetGo(viewer, EditQuestion::quit)) return reaction::repaintWindow;
   clearScreen();
   return reaction::quit;
 }
 
 Reaction levelPrompt(Viewer& viewer, const InputEvent&) {
+  if (!editsLetGo(viewer, EditQuestion::otherLevel)) return reaction::repaintWindow;
   selectLevel(viewer);
   return reaction::loadLevel | reaction::repaintWindow;
 }
@@ -45,6 +47,7 @@ Reaction scrollBy(Viewer& viewer, const InputEvent&) {
 
 Reaction followedLevelChanged(Viewer& viewer, const InputEvent&) {
   if (!viewer.options.follow || !levelChanged()) return 0;
+  if (!followMayLoad(viewer)) return reaction::repaintWindow;
   reloadFollowedLevel(viewer);
   return reaction::repaintWindow;
 }
@@ -89,6 +92,19 @@ const Command commandTable[] = {
     {mouseKey(MouseAction::wheelUp), scrollBy<-wheelRows>},
     {mouseKey(MouseAction::wheelDown), scrollBy<wheelRows>},
     {levelChangedKey, followedLevelChanged},
+    // The edit keys, which only --edit gives a meaning.
+    {keyEnter, setCellCommand},                       // 13
+    {' ', putCommand},                                // 32
+    {'Y', pickCommand},                               // 89
+    {'V', selectCommand},                             // 86
+    {'I', pasteCommand},                              // 73
+    {'U', undoCommand},                               // 85
+    {'R', redoCommand},                               // 82
+    {'W', saveCommand},                               // 87
+    {keyCtrlS, saveCommand},                          // 19
+    {']', nextEditedCommand},                         // 93
+    {'[', previousEditedCommand},                     // 91
+    {mouseKey(MouseAction::pressThird), penClickCommand},
 };
 // clang-format on
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
@@ -107,6 +123,7 @@ void commandLoop(Viewer& viewer) {
     const InputEvent event = waitForInput(viewer);
     const std::int16_t key = commandKeyOf(event);
     // The marks of the followed loads last until the next key or click.
+    if (event.kind != InputKind::wake) beginEditKey(viewer);
     if (event.kind != InputKind::wake && viewer.anyChanged) {
       clearMarks(viewer.marks, markChanged);
       viewer.anyChanged = false;

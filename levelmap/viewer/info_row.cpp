@@ -20,14 +20,18 @@ void joinNotices(const Notices& notices, char* text, int width) {
   for (int dropped = 0;; ++dropped) {
     text[0] = '\0';
     int length = 0;
+    bool cut = false;  // longer than the row: length no longer tells how much
     for (int i = 0; i < count; ++i) {
       if (!kept[i]) continue;
       // 0xB3 is │ in the screen's code page.
       length += std::snprintf(text + length, static_cast<std::size_t>(infoLength + 1 - length),
                               "%s%s", length > 0 ? " \xB3 " : "", notices.list[i].text);
-      if (length > infoLength) length = infoLength;
+      if (length > infoLength) {
+        length = infoLength;
+        cut = true;
+      }
     }
-    if (length <= width || dropped + 1 >= count) break;
+    if ((!cut && length <= width) || dropped + 1 >= count) break;
     int highest = -1;
     for (int i = 0; i < count; ++i)
       if (kept[i] && (highest < 0 || notices.list[i].rank > notices.list[highest].rank))

@@ -66,10 +66,7 @@ void compareNotice(const Viewer& viewer, Notices& notices) {
 }
 
 constexpr void (*noticeSources[])(const Viewer&, Notices&) = {
-    waitingNotice,
-    shortFileNotice,
-    pollingNotice,
-    compareNotice,
+    waitingNotice, shortFileNotice, pollingNotice, compareNotice, editNotices,
 };
 static_assert(std::size(noticeSources) <= noticeCapacity);
 
@@ -95,7 +92,7 @@ int inspectCursorCell(const Viewer& viewer, char* text, std::size_t size) {
 
 ScreenCell windowGlyph(const Viewer& viewer, int mapRow, int mapColumn) {
   return markedGlyph(cellGlyph(viewer.levelMap[mapRow][mapColumn]),
-                     viewer.marks[mapRow][mapColumn]);
+                     viewer.marks[mapRow][mapColumn] | editMarksAt(viewer, mapRow, mapColumn));
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Marks the cells that differ from the compared copy, and counts them.
 void markDifferences(Viewer& viewer) {
   viewer.differing = 0;
   for (int r = 0; r < mapRows; ++r)
@@ -19,6 +16,8 @@ void markDifferences(Viewer& viewer) {
     }
 }
 
+namespace {
+
 void clearChangeMarks(Viewer& viewer) {
   clearMarks(viewer.marks, markChanged);
   viewer.anyChanged = false;
@@ -30,7 +29,8 @@ void startViewer(Viewer& viewer, const ViewerOptions& options) {
   viewer = {};
   nameLevelFile(viewer.levelId, viewer.levelFileName);
   viewer.options = options;
-  viewer.infoRowLive = options.follow || options.inspect || options.compareFolder != nullptr;
+  viewer.infoRowLive =
+      options.follow || options.inspect || options.compareFolder != nullptr || options.edit;
   if (options.follow) wakeOn(&levelWatchWakeSource);
 }
 
@@ -59,6 +59,7 @@ LevelLoad loadShownLevel(Viewer& viewer) {
   viewer.mapBytes = viewer.shownLoad.bytes;
   viewer.waitingForFile = options.follow && !opened;
   markDifferences(viewer);
+  startEdits(viewer);
   return viewer.shownLoad;
 }
 
@@ -85,6 +86,7 @@ void reloadFollowedLevel(Viewer& viewer) {
   }
   std::memcpy(viewer.levelMap, viewer.reloadedMap, sizeof viewer.levelMap);
   markDifferences(viewer);
+  followedFileLoaded(viewer);
 }
 
 void runViewer(Viewer& viewer) {

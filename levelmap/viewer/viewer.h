@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "edit.h"
 #include "info_row.h"
 #include "level_id.h"
 #include "level_map.h"
@@ -23,6 +24,8 @@ struct ViewerOptions {
   const char* compareFolder =
       nullptr;                     // the cells that differ from the same level there are marked
   const char* levelsFolder = ".";  // where the shown levels are
+  bool edit = false;               // the edit keys change the shown level, W saves it
+  bool backup = true;              // the first save of a level keeps the file as it was as NAME~
 };
 
 // All of the viewer's state, as at program start. Only the level prompt (and the start level)
@@ -45,6 +48,7 @@ struct Viewer {
   LevelMap reloadedMap = {};    // a followed load reads here, so that a missing file keeps the map
   LevelMap comparedMap = {};    // the shown level as the compare folder has it
   bool comparedFound = false;
+  EditState edit;  // the edits of the shown level (edit.h)
 };
 
 // A viewer at program start on the first level, with those options.
@@ -59,6 +63,8 @@ LevelLoad loadShownLevel(Viewer& viewer);
 // Loads the followed level again after a change of its file: the view stays, the cells that
 // changed are marked until the next key, and a missing file leaves the map as it was.
 void reloadFollowedLevel(Viewer& viewer);
+// Marks the cells that differ from the compared copy, and counts them.
+void markDifferences(Viewer& viewer);
 
 // What the loop does after a command, as flags: the window is painted after every key and mouse
 // event, as the screen's rules say; the others are asked for by the commands that need them.

@@ -21,9 +21,10 @@ std::vector<std::string> readAll(KeyRing& ring) {
   for (;;) {
     MouseEvent event;
     if (popMouseEvent(ring, event)) {
-      const char* action = event.action == MouseAction::press     ? "press "
-                           : event.action == MouseAction::wheelUp ? "up "
-                                                                  : "down ";
+      const char* action = event.action == MouseAction::press        ? "press "
+                           : event.action == MouseAction::wheelUp    ? "up "
+                           : event.action == MouseAction::pressThird ? "third "
+                                                                     : "down ";
       read.push_back(action + std::to_string(event.row) + "," + std::to_string(event.column));
     } else if (ring.count > 0) {
       read.push_back(std::to_string(popKeyCode(ring)));
@@ -85,13 +86,14 @@ const ReportCase reportCases[] = {
     {"SGR wheel down", sgr(65, 80, 25), {"down 24,79"}},
     {"SGR second and third button",
      sgr(1, 5, 5) + sgr(1, 5, 5, 'm') + sgr(2, 6, 6) + sgr(2, 6, 6, 'm'),
-     {}},
+     {"third 5,5"}},
     {"SGR Ctrl and click", sgr(16, 7, 3) + sgr(16, 7, 3, 'm'), {"press 2,6"}},
     {"SGR click far right", sgrClick(200, 60), {"press 59,199"}},
     {"SGR drag: a press, a release elsewhere", sgr(0, 2, 2) + sgr(0, 40, 12, 'm'), {"press 1,1"}},
     {"X10 press and release", x10Click(11, 5), {"press 4,10"}},
     {"X10 wheel up and down", x10(64, 1, 1) + x10(65, 2, 2), {"up 0,0", "down 1,1"}},
-    {"X10 second and third button", x10(1, 5, 5) + x10(3, 5, 5) + x10(2, 6, 6) + x10(3, 6, 6), {}},
+    {"X10 second and third button", x10(1, 5, 5) + x10(3, 5, 5) + x10(2, 6, 6) + x10(3, 6, 6),
+     {"third 5,5"}},
     {"X10 motion", x10(32, 9, 9), {}},
     {"X10 Shift and click", x10(4, 3, 4), {"press 3,2"}},
     {"X10 cut short by a key", "\x1b[M x", {}},
@@ -121,7 +123,7 @@ TEST_F(MouseInputTest, AReleaseNeverHoldsBackTheNextKey) {
   EXPECT_EQ(decode(sgr(0, 4, 4)), (std::vector<std::string>{"press 3,3"}));
   EXPECT_EQ(decode(sgr(0, 4, 4, 'm')), std::vector<std::string>{});
   EXPECT_EQ(decode("z"), std::vector<std::string>{"122"});
-  EXPECT_EQ(decode(sgr(2, 4, 4) + sgr(2, 4, 4, 'm')), std::vector<std::string>{});
+  EXPECT_EQ(decode(sgr(2, 4, 4) + sgr(2, 4, 4, 'm')), std::vector<std::string>{"third 3,3"});
   EXPECT_EQ(decode("z"), std::vector<std::string>{"122"});
 }
 
