@@ -443,6 +443,8 @@ constexpr char usageTail[] =
     "\n"
     "Without options the viewer starts on episode 1, level 1 from the current folder.\n"
     "Keys: arrows, PgUp, PgDn, Tab and Shift+Tab move; L selects a level; P prints; Esc quits.\n"
+    "With --edit also Enter, Y, Space, V, I, U, R, ] and [, W or Ctrl+S; the first save keeps\n"
+    "the level as NAME~, a hang-up with unsaved edits writes NAME.unsaved.\n"
     "\n"
     "Examples:\n"
     "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
