@@ -203,8 +203,11 @@ void writeUnsavedEdits() {
   char target[PATH_MAX + 16];
   std::snprintf(target, sizeof target, "%s.unsaved", path);
   Failure failure = {0, nullptr};
+  char shown[PATH_MAX];
   if (replaceFile(target, unsaved.map, unsaved.count, -1, 0, found ? &status : nullptr, failure))
-    std::fprintf(stderr, "levelmap: the unsaved edits of %s are in %s\n", unsaved.name, target);
+    // Where the user can find it again, whatever the folder was called.
+    std::fprintf(stderr, "levelmap: the unsaved edits of %s are in %s\n", unsaved.name,
+                 realpath(target, shown) != nullptr ? shown : target);
   else
     std::fprintf(stderr, "levelmap: the unsaved edits of %s are lost: %s %s: %s\n", unsaved.name,
                  failure.step, target, std::strerror(failure.error));
