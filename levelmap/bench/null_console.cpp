@@ -8,6 +8,7 @@ bool consoleStart() {
 void consoleEnd() {}
 void displayCellWritten() {}
 void displayBell() {}
+void wakeOn(const WakeSource*) {}
 InputEvent nextInput() {
   return {InputKind::key, {}};
 }

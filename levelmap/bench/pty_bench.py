@@ -435,6 +435,7 @@ def main(args):
     follow_figures(os.path.abspath(args[0]), args[1])
     diff_figures(os.path.abspath(args[0]), args[1])
     mouse_figures(*args)
+    edit_figures(*args)
     return 0
 
 
@@ -467,6 +468,35 @@ def mouse_figures(binary, folder):
         print("  answer to %-26s %7.2f ms median, %.2f ms slowest of 20"
               % (what, 1000 * times[10], 1000 * times[-1]))
     print("  exit status after Esc                %7d" % viewer.quit())
+
+
+def edit_figures(binary, folder):
+    """The edit keys' output, on a copy of the level so that the folder given stays as it is."""
+    with tempfile.TemporaryDirectory() as scratch:
+        shutil.copy(os.path.join(folder, "worldal1.vt1"), scratch)
+        viewer = Viewer(os.path.abspath(binary), scratch, ["--edit"])
+        viewer.read_for(1.0)
+        print("with --edit (a copy of worldal1.vt1):")
+        figures = [
+            ("cursor move (Right)", b"\x1bOC"),
+            ("pick (Y)", b"y"),
+            ("put (Right, Space)", b"\x1bOC "),
+            ("undo (U)", b"u"),
+            ("redo (R)", b"r"),
+            ("selection start (V)", b"v"),
+            ("selection stretched (Tab)", b"\t"),
+            ("selection stretched (PgDn)", b"\x1b[6~"),
+            ("fill of the selection (Space)", b" "),
+            ("undo of the fill (U)", b"u"),
+        ]
+        for what, keys in figures:
+            written, cells = viewer.key(keys)
+            print("  %-36s %7d bytes, %4d cells changed" % (what, written, cells))
+        viewer.key(b" ")
+        start = time.monotonic()
+        viewer.key(b"w")
+        print("  save (W), answered within            %7.1f ms" % (1000 * (time.monotonic() - start)))
+        print("  exit status after Esc                %7d" % viewer.quit())
 
 
 if __name__ == "__main__":
