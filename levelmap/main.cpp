@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
                        .compareFolder = options.compareFolder,
                        .levelsFolder = options.levelsFolder,
                        .mouse = options.mouse,
-                       .glyphInk = consoleFontInk(glyphInk) ? glyphInk : nullptr});
+                       .glyphInk = consoleFontInk(glyphInk) ? glyphInk : nullptr,
+                       .edit = options.edit,
+                       .backup = !options.noBackup});
   chooseEpisode(viewer, start.episode);
   chooseLevel(viewer, start.level);
   consoleUsePcColours(options.palette == Palette::vga);

@@ -25,6 +25,7 @@ enum OptionCode : int {
   levelOption = 'l',
   mouseOption = 'm',
   exportOption = 'o',
+  editOption = 'e',
   exportAllOption = 256,
   formatOption,
   scaleOption,
@@ -34,6 +35,7 @@ enum OptionCode : int {
   compareOption,
   diffOption,
   statsOption,
+  noBackupOption,
 };
 
 // The runs a command line can start; an option given to a run it is not for is a usage error.
@@ -102,6 +104,13 @@ constexpr OptionRow optionTable[] = {
     {"stats", '\0', nullptr, statsOption, statsRun, nullptr, HelpList::none,
      "count each level's cell values and exit: one line per value\n"
      "(file value count), most frequent first"},
+    {"edit", 'e', nullptr, editOption, viewerRun, nullptr, HelpList::none,
+     "change the level: Enter sets the cursor's cell (4 hex digits, or 2\n"
+     "for its kind), Y picks the pen, Space puts it, V selects, I pastes,\n"
+     "U undoes, R redoes, W or Ctrl+S saves (the first save keeps NAME~);\n"
+     "a hang-up with unsaved edits writes them to NAME.unsaved"},
+    {"no-backup", '\0', nullptr, noBackupOption, viewerRun, nullptr, HelpList::none,
+     "with --edit: keep no NAME~ of the file as it was loaded"},
     {"help", 'h', nullptr, helpOption, anyRun, nullptr, HelpList::none, "show this help and exit"},
     {"version", 'V', nullptr, versionOption, anyRun, nullptr, HelpList::none,
      "show the version and exit"},
@@ -328,6 +337,8 @@ OptionsOutcome takeOption(int code, const char* argument, Options& options, char
       break;
     case followOption: options.follow = true; break;
     case inspectOption: options.inspect = true; break;
+    case editOption: options.edit = true; break;
+    case noBackupOption: options.noBackup = true; break;
     case compareOption:
       if (*argument == '\0') return usageError(error, size, "--compare needs a folder name", "");
       options.compareFolder = argument;
@@ -385,6 +396,8 @@ OptionsOutcome combine(const Options& options, const Given& given, char* error, 
       return usageError(error, size, what, "");
     }
   }
+  if (options.noBackup && !options.edit)
+    return usageError(error, size, "--no-backup is for --edit", "");
   const Run run = options.diffFolder != nullptr ? diffRun
                   : options.stats               ? statsRun
                   : exporting                   ? exportRun
@@ -488,7 +501,8 @@ constexpr char usageExamples[] =
     "  levelmap -f --compare=../orig  mark what differs from the copy in ../orig\n"
     "  levelmap --diff=../orig -l 12  every cell of worldal2.vt1 that differs from ../orig\n"
     "  levelmap -m --inspect          click a cell to see its raw value on row 24\n"
-    "  levelmap --stats -l 12         how often each cell value stands in worldal2.vt1\n";
+    "  levelmap --stats -l 12         how often each cell value stands in worldal2.vt1\n"
+    "  levelmap -e -m --inspect       change cells, check their values, W saves\n";
 
 }  // namespace
 

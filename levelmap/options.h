@@ -32,6 +32,8 @@ struct Options {
   const char* diffFolder = nullptr;     // list the cells that differ from DIR, no viewer
   bool stats = false;                   // count each level's cell values, no viewer
   bool mouse = false;                   // -m: clicks and the wheel in the viewer
+  bool edit = false;                    // -e: the viewer changes and saves the shown level
+  bool noBackup = false;                // the first save keeps no NAME~
 };
 
 // Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).

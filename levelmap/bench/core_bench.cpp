@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "edit_history.h"
 #include "export.h"
 #include "finding.h"
 #include "html_export.h"
@@ -91,6 +92,49 @@ void loadLevelFromFile(benchmark::State& state) {
   if (chdir("/") == 0) rmdir(folder);
 }
 BENCHMARK(loadLevelFromFile);
+
+// Undo over a history of 10,000 puts, each timed step a whole undo and its redo; the target is
+// under a millisecond a step.
+void undoOverTenThousandSteps(benchmark::State& state) {
+  static LevelMap map;
+  static EditHistory history;
+  clearMap(map);
+  clearHistory(history);
+  for (int i = 0; i < 10000; ++i)
+    putCell(map, history, i / mapColumns % mapRows, i % mapColumns, static_cast<MapCell>(i + 1));
+  CellRect touched;
+  for (auto _ : state) {
+    if (!undoStep(map, history, touched)) {
+      while (redoStep(map, history, touched)) {
+      }
+      undoStep(map, history, touched);
+    }
+    benchmark::DoNotOptimize(touched);
+  }
+}
+BENCHMARK(undoOverTenThousandSteps)->Unit(benchmark::kMicrosecond);
+
+// A save of a whole level as W does it, its flushes to the disk and the backup's included, in a
+// scratch folder.
+void saveLevelWhole(benchmark::State& state) {
+  char folder[] = "/tmp/levelmap-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  static std::uint8_t bytes[levelFileBytes];
+  for (int i = 0; i < levelFileBytes; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string level = std::string(folder) + "/worldal1.vt1";
+  std::FILE* file = std::fopen(level.c_str(), "wb");
+  std::fwrite(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  const LevelSave save = {bytes, levelFileBytes, bytes, levelFileBytes, true, false, true};
+  for (auto _ : state) benchmark::DoNotOptimize(saveLevelFile(folder, "worldal1.vt1", save));
+  std::remove(level.c_str());
+  std::remove((level + "~").c_str());
+  rmdir(folder);
+}
+BENCHMARK(saveLevelWhole)->Unit(benchmark::kMillisecond);
 
 void printMapOnce(benchmark::State& state) {
   startViewer(viewer, {});

@@ -452,6 +452,7 @@ def main(args):
     large_terminal_figures(os.path.abspath(args[0]), args[1])
     find_figures(os.path.abspath(args[0]), args[1])
     overview_figures(*args)
+    edit_figures(*args)
     return 0
 
 
@@ -571,6 +572,36 @@ def overview_figures(binary, folder):
     os.write(viewer.fd, b"\x1b")
     print("  %-36s %7d bytes" % ("closing it (Esc)", viewer.read_for(FRAME_SECONDS * 2)))
     viewer.quit()
+
+
+def edit_figures(binary, folder):
+    """The edit keys' output, on a copy of the level so that the folder given stays as it is."""
+    with tempfile.TemporaryDirectory() as scratch:
+        shutil.copy(os.path.join(folder, "worldal1.vt1"), scratch)
+        viewer = Viewer(os.path.abspath(binary), scratch, ["--edit"])
+        viewer.read_for(1.0)
+        print("with --edit (a copy of worldal1.vt1):")
+        figures = [
+            ("cursor move (Right)", b"\x1bOC"),
+            ("pick (Y)", b"y"),
+            ("put (Right, Space)", b"\x1bOC "),
+            ("undo (U)", b"u"),
+            ("redo (R)", b"r"),
+            ("selection start (V)", b"v"),
+            ("selection stretched (Tab)", b"\t"),
+            ("selection stretched (PgDn)", b"\x1b[6~"),
+            ("fill of the selection (Space)", b" "),
+            ("undo of the fill (U)", b"u"),
+        ]
+        for what, keys in figures:
+            written, cells = viewer.key(keys)
+            print("  %-36s %7d bytes, %4d cells changed" % (what, written, cells))
+        viewer.key(b" ")
+        start = time.monotonic()
+        viewer.key(b"w")
+        print("  save (W), answered within            %7.1f ms" % (1000 * (time.monotonic() - start)))
+        print("  exit status after Esc                %7d" % viewer.quit())
+
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

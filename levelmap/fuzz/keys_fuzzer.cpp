@@ -1,7 +1,8 @@
 // Fuzzes the viewer's key handling: any key stream with mouse events among the keys (and so the
 // searches, the walks between marks, the go-to and their prompts, and the help screen), checking
 // after every key that the view is in range and the window and status line show exactly what the
-// map, its marks and the view say.
+// map, its marks and the view say. The first byte's lowest bit starts the viewer with --edit, so
+// that the edit keys, their prompt and the saves (to the in-memory files) run too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,10 @@ void checkScreen() {
     std::abort();
   for (int r = 0; r < windowRows; ++r)
     for (int c = 0; c < windowColumns; ++c)
-      if (screenMemory.cells[r][c] !=
-          markedGlyph(cellGlyph(viewer.levelMap[v.originRow + r][v.originColumn + c]),
-                      viewer.marks[v.originRow + r][v.originColumn + c]))
+      if (const int row = v.originRow + r, column = v.originColumn + c;
+          screenMemory.cells[r][c] !=
+          markedGlyph(cellGlyph(viewer.levelMap[row][column]),
+                      viewer.marks[row][column] | editMarksAt(viewer, row, column)))
         std::abort();
   char status[80];
   std::snprintf(status, sizeof status,
@@ -55,10 +57,10 @@ void checkScreen() {
     std::abort();
 }
 
-// Bytes 0xF0 to 0xF2 (keys without a command) and the two after them are a press, a wheel step up
-// or down on a screen cell; every other byte is a key.
+// Bytes 0xF0 to 0xF3 (keys without a command) and the two after them are a press, a wheel step up
+// or down or a press of the right button on a screen cell; every other byte is a key.
 constexpr std::uint8_t firstMouseByte = 0xF0;
-constexpr int mouseActions = 3;
+constexpr int mouseActions = 4;
 
 std::vector<int> inputEntries(const std::uint8_t* data, std::size_t size) {
   std::vector<int> entries;
@@ -85,12 +87,18 @@ std::vector<std::uint8_t> patternLevel(std::size_t length, unsigned seed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fakeReset();
-  startViewer(viewer, {});
+  ViewerOptions options;
+  options.edit = size > 0 && (data[0] & 1) != 0;
+  startViewer(viewer, options);
   ended = false;
   fakeFile("worldal1.vt1", patternLevel(23040, 7));
   fakeFile("worldalA.vt2", patternLevel(999, 13));
   fakeFile("worldalC.vt3", patternLevel(0, 1));
   fakeOnKeyWait(checkScreen);
+  if (size > 0) {
+    ++data;
+    --size;
+  }
   fakeKeys(inputEntries(data, size));
   try {
     runViewer(viewer);

@@ -11,6 +11,7 @@ constexpr std::uint8_t keyBackspace = '\b';  // 8
 constexpr std::uint8_t keyTab = '\t';        // 9
 constexpr std::uint8_t keyEnter = '\r';      // 13
 constexpr std::uint8_t keyEsc = 0x1B;        // 27
+constexpr std::uint8_t keyCtrlS = 0x13;      // 19
 
 // The cursor block. Shift with one of these gives the plain key's scan code.
 constexpr std::uint8_t scanHome = 71;

@@ -131,6 +131,37 @@ void levelFileClose();
 void reportUnopenedLevel(const char* folder, const char* fileName, int error);
 void reportNoLevels(const char* folder);
 
+// Saving an edited level (only the viewer's --edit writes a level file). The whole map goes into
+// a new file in the level file's folder (where a link points, for a link), followed by the bytes
+// that the old file held after the map; the new file is flushed to the disk, given the old one's
+// mode and owner and renamed over it, and the folder is flushed too. Before that, the file on
+// disk is checked against the one loaded (its first loadedBytes bytes, and no more when fewer
+// than a map's; no file at all when loadedOpened is false) unless overwrite says otherwise; with
+// backup, the file as it stands is first kept beside the level as NAME~, written the same way. A
+// failure leaves every file as it was.
+struct LevelSave {
+  const std::uint8_t* map;     // the whole map, each cell's high byte first
+  int mapBytes;                // its length, at most maxMapBytes; the old file's tail follows it
+  const std::uint8_t* loaded;  // the map as loaded, in the same form
+  int loadedBytes;             // of the map that the file held at the load
+  bool loadedOpened;
+  bool overwrite;  // write whatever the file holds now
+  bool backup;
+};
+enum class LevelSaveOutcome : std::uint8_t { saved, changedOnDisk, failed };
+struct LevelSaveResult {
+  LevelSaveOutcome outcome;
+  int error;               // failed: the errno value
+  const char* failedStep;  // failed: what could not be done, in words
+};
+constexpr int maxMapBytes = 1 << 16;
+LevelSaveResult saveLevelFile(const char* folder, const char* name, const LevelSave& save);
+// What a hang-up, a stop signal or a vanished terminal writes before the program ends: the whole
+// map (count bytes, kept by the caller) as NAME.unsaved beside the level, atomically, said on
+// standard error. nullptr for map: nothing to write. The strings and bytes must outlive the run.
+void keepUnsavedOnExit(const char* folder, const char* name, const std::uint8_t* map,
+                       std::size_t count);
+
 // The viewer's colours: the terminal's own, or the PC's exact ones where the terminal can show
 // them. Set before consoleStart.
 void consoleUsePcColours(bool pcColours);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "level_save.h"
 #include "terminal.h"
 
 namespace {
@@ -104,6 +105,7 @@ void endOnStopSignal() {
   const int signal = stopSignal;
   if (signal == 0) return;
   restoreTerminal(false);
+  writeUnsavedEdits();
   std::signal(signal, SIG_DFL);
   raise(signal);
   _exit(128 + signal);

@@ -1,6 +1,7 @@
 // The in-memory console, printer and level files that the viewer's unit tests run on.
 #include "fake_platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -42,6 +43,10 @@ struct Fake {
   int terminalRows = 25;
   bool overviewShown;
   OverviewCell overview[overviewMaxRows][overviewMaxColumns];
+  int saveError;
+  int savesWritten;
+  const std::uint8_t* unsavedMap;
+  std::size_t unsavedCount;
 };
 
 Fake fake;
@@ -301,4 +306,55 @@ void overviewShow(bool shown) {
 void overviewPut(int row, int column, OverviewCell cell) {
   if (row >= 0 && row < overviewMaxRows && column >= 0 && column < overviewMaxColumns)
     fake.overview[row][column] = cell;
+}
+
+std::vector<std::uint8_t> fakeFileBytes(const std::string& folder, const std::string& name) {
+  const auto found = fake.files.find({folder, name});
+  return found == fake.files.end() ? std::vector<std::uint8_t>{} : found->second;
+}
+bool fakeFileExists(const std::string& folder, const std::string& name) {
+  return fake.files.count({folder, name}) > 0;
+}
+void fakeFailSaves(int error) {
+  fake.saveError = error;
+}
+int fakeSaves() {
+  return fake.savesWritten;
+}
+std::vector<std::uint8_t> fakeUnsavedOnExit() {
+  if (fake.unsavedMap == nullptr) return {};
+  return {fake.unsavedMap, fake.unsavedMap + fake.unsavedCount};
+}
+
+// As the real save sees it: the check against the loaded file, the backup, the tail kept.
+LevelSaveResult saveLevelFile(const char* folder, const char* name, const LevelSave& save) {
+  const FilePlace place = {folder, name};
+  const auto found = fake.files.find(place);
+  const bool there = found != fake.files.end();
+  if (!save.overwrite) {
+    bool same = there == save.loadedOpened;
+    if (same && there) {
+      const std::vector<std::uint8_t>& bytes = found->second;
+      const auto loaded = static_cast<std::size_t>(save.loadedBytes);
+      same = (save.loadedBytes < save.mapBytes ? bytes.size() == loaded : bytes.size() >= loaded) &&
+             std::equal(save.loaded, save.loaded + loaded, bytes.begin());
+    }
+    if (!same) return {LevelSaveOutcome::changedOnDisk, 0, nullptr};
+  }
+  if (fake.saveError != 0) return {LevelSaveOutcome::failed, fake.saveError, "cannot save"};
+  std::vector<std::uint8_t> written(save.map, save.map + save.mapBytes);
+  if (there) {
+    const std::vector<std::uint8_t> old = found->second;
+    if (old.size() > written.size())
+      written.insert(written.end(), old.begin() + save.mapBytes, old.end());
+    if (save.backup) fake.files[{folder, std::string(name) + "~"}] = old;
+  }
+  fake.files[place] = written;
+  ++fake.savesWritten;
+  return {LevelSaveOutcome::saved, 0, nullptr};
+}
+
+void keepUnsavedOnExit(const char*, const char*, const std::uint8_t* map, std::size_t count) {
+  fake.unsavedMap = map;
+  fake.unsavedCount = count;
 }

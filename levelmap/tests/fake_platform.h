@@ -39,6 +39,15 @@ void fakeFailPrinter(bool fail);
 // Called at every nextInput, when the viewer has painted all it will paint before the next key.
 void fakeOnKeyWait(void (*check)());
 
+// The saves of an edited level: a file's bytes now (empty when there is none), and the next saves
+// failing with that errno value (0: they succeed); what the way out would write as unsaved edits
+// (empty: nothing).
+std::vector<std::uint8_t> fakeFileBytes(const std::string& folder, const std::string& name);
+bool fakeFileExists(const std::string& folder, const std::string& name);
+void fakeFailSaves(int error);
+int fakeSaves();  // saves that wrote
+std::vector<std::uint8_t> fakeUnsavedOnExit();
+
 const std::vector<std::uint8_t>& fakePrinted();
 int fakePrinterFinishes();
 int fakeFlickerPolls();  // nextInput calls so far

@@ -72,7 +72,8 @@ const LineCase lineCases[] = {
      "levelmap: ambiguous option: --exp could be --export or --export-all; "
      "try 'levelmap --help'"},
     {"a prefix of one option", {"--mou", "--form=txt", "-o", "-", "--ins"}, OptionsOutcome::usage,
-     "levelmap: --follow, --inspect and --compare are for the viewer; try 'levelmap --help'"},
+     "levelmap: --follow, --inspect, --compare, --edit and --no-backup are for the viewer; try "
+     "'levelmap --help'"},
     {"a whole name that begins another", {"--export=map.txt", "--level=2a"}, OptionsOutcome::run,
      ""},
     {"an unknown name is not ambiguous", {"--x=1"}, OptionsOutcome::usage,

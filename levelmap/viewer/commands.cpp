@@ -10,12 +10,14 @@
 
 namespace {
 
-Reaction quitCommand(Viewer&, const InputEvent&) {
+Reaction quitCommand(Viewer& viewer, const InputEvent&) {
+  if (!editsLetGo(viewer, EditQuestion::quit)) return reaction::repaintWindow;
   clearScreen();
   return reaction::quit;
 }
 
 Reaction levelPrompt(Viewer& viewer, const InputEvent&) {
+  if (!editsLetGo(viewer, EditQuestion::otherLevel)) return reaction::repaintWindow;
   selectLevel(viewer);
   return reaction::loadLevel | reaction::repaintWindow;
 }
@@ -49,6 +51,7 @@ Reaction scrollBy(Viewer& viewer, const InputEvent&) {
 
 Reaction followedLevelChanged(Viewer& viewer, const InputEvent&) {
   if (!viewer.options.follow || !levelChanged()) return 0;
+  if (!followMayLoad(viewer)) return reaction::repaintWindow;
   reloadFollowedLevel(viewer);
   return reaction::repaintWindow;
 }
@@ -102,6 +105,17 @@ const Command commandTable[] = {
     {'[', previousMark},                              // 91
     {'C', clearFoundMarks},                           // 67
     {'G', goToPlace},                                 // 71
+    // The edit keys, which only --edit gives a meaning.
+    {keyEnter, setCellCommand},                       // 13
+    {' ', putCommand},                                // 32
+    {'Y', pickCommand},                               // 89
+    {'V', selectCommand},                             // 86
+    {'I', pasteCommand},                              // 73
+    {'U', undoCommand},                               // 85
+    {'R', redoCommand},                               // 82
+    {'W', saveCommand},                               // 87
+    {keyCtrlS, saveCommand},                          // 19
+    {mouseKey(MouseAction::rightPress), penClickCommand},
 };
 // clang-format on
 const int commandCount = sizeof commandTable / sizeof commandTable[0];
@@ -121,6 +135,7 @@ void commandLoop(Viewer& viewer) {
     const std::int16_t key = commandKeyOf(event);
     // A command's word on row 24 lasts until the next key or click.
     if (event.kind != InputKind::wake) viewer.notice[0] = '\0';
+    if (event.kind != InputKind::wake) beginEditKey(viewer);
     // Every key and click repaints the window, known or not.
     Reaction done = event.kind == InputKind::wake ? 0 : reaction::repaintWindow;
     for (const Command& command : commandTable)

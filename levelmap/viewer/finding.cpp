@@ -58,7 +58,7 @@ int cursorMapColumn(const MapView& view) {
   return view.originColumn + view.cursorColumn;
 }
 
-constexpr CellMarks walkedMarks = markDiffers | markChanged | markMatch;
+constexpr CellMarks walkedMarks = markDiffers | markChanged | markMatch | markEdited;
 
 Reaction search(Viewer& viewer, MapCell value, bool kindOnly) {
   viewer.infoRowLive = true;

@@ -20,6 +20,7 @@ void joinNotices(const Notices& notices, char* text, int width) {
   for (int dropped = 0;; ++dropped) {
     text[0] = '\0';
     int length = 0;
+    bool cut = false;  // longer than the row: length no longer tells how much
     for (int i = 0; i < count; ++i) {
       if (!kept[i]) continue;
       // 0xB3 is │ in the screen's code page.
@@ -28,7 +29,7 @@ void joinNotices(const Notices& notices, char* text, int width) {
       // Past the row's length: the rest is written nowhere, and the notices do not fit.
       if (length > infoLength) length = infoLength + 1;
     }
-    if (length <= width || dropped + 1 >= count) break;
+    if ((!cut && length <= width) || dropped + 1 >= count) break;
     int highest = -1;
     for (int i = 0; i < count; ++i)
       if (kept[i] && (highest < 0 || notices.list[i].rank > notices.list[highest].rank))

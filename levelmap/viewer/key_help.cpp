@@ -28,6 +28,16 @@ const KeyHelp keyHelp[] = {
     {'C', "C", "clear changes and matches"},
     {'G', "G", "go to COLUMN,ROW or @OFFSET"},
     {'O', "O", "the whole map at a glance"},
+    {keyEnter, "Enter", "set the cell (-e)"},
+    {'Y', "Y", "pick the pen or copy (-e)"},
+    {' ', "Space", "put the pen or fill (-e)"},
+    {'V', "V", "select a rectangle (-e)"},
+    {'I', "I", "paste the copy (-e)"},
+    {'U', "U", "undo (-e)"},
+    {'R', "R", "redo (-e)"},
+    {'W', "W", "save, keeping NAME~ (-e)"},
+    {keyCtrlS, "Ctrl+S", "save (-e)"},
+    {mouseKey(MouseAction::rightPress), "Right click", "put the pen there (-e -m)"},
 };
 const int keyHelpCount = sizeof keyHelp / sizeof keyHelp[0];
 

@@ -37,6 +37,19 @@ Colours highlighted(Colours colours) {
   return {0, mark};
 }
 
+// An edited cell that is not saved: the glyph on green, or cyan where it is green already, so
+// that it is told apart from a difference (red) and a change (swapped colours).
+Colours onGreen(Colours colours) {
+  const int mark = (colours.foreground & 0x07) == 2 || colours.background == 2 ? 3 : 2;
+  return {colours.foreground, mark};
+}
+
+// The selection: the glyph's colours inverted bit by bit, so that every cell inside it, marked
+// or not, looks different from the same cell outside.
+Colours inverted(Colours colours) {
+  return {(~colours.foreground & 0x07) | 0x08, ~colours.background & 0x07};
+}
+
 struct MarkLook {
   CellMarks kind;
   Colours (*look)(Colours colours);
@@ -47,6 +60,8 @@ constexpr MarkLook markLooks[] = {
     {markDiffers, onRed},
     {markChanged, swapped},
     {markMatch, highlighted},
+    {markEdited, onGreen},
+    {markSelected, inverted},
 };
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 // Each kind is a bit; a cell's marks are the kinds it carries.
 using CellMarks = std::uint8_t;
-constexpr CellMarks markDiffers = 1 << 0;  // differs from the same cell of the compared copy
-constexpr CellMarks markChanged = 1 << 1;  // a load of the followed file changed it
-constexpr CellMarks markMatch = 1 << 2;    // found by the last search
+constexpr CellMarks markDiffers = 1 << 0;   // differs from the same cell of the compared copy
+constexpr CellMarks markChanged = 1 << 1;   // a load of the followed file changed it
+constexpr CellMarks markMatch = 1 << 2;     // found by the last search
+constexpr CellMarks markEdited = 1 << 3;    // edited and not saved
+constexpr CellMarks markSelected = 1 << 4;  // inside the edit selection
 
 using MapMarks = CellMarks[mapRows][mapColumns];
 

@@ -78,6 +78,7 @@ constexpr void (*noticeSources[])(const Viewer&, Notices&) = {
     compareNotice,
     changedNotice,
     matchesNotice,
+    editNotices,
 };
 // clang-format on
 static_assert(std::size(noticeSources) <= noticeCapacity);
@@ -104,7 +105,7 @@ int inspectCursorCell(const Viewer& viewer, char* text, std::size_t size) {
 
 ScreenCell windowGlyph(const Viewer& viewer, int mapRow, int mapColumn) {
   return markedGlyph(cellGlyph(viewer.levelMap[mapRow][mapColumn]),
-                     viewer.marks[mapRow][mapColumn]);
+                     viewer.marks[mapRow][mapColumn] | editMarksAt(viewer, mapRow, mapColumn));
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 
 #include "finding.h"
 
-namespace {
-
-// Marks the cells that differ from the compared copy, and counts them.
 void markDifferences(Viewer& viewer) {
   viewer.differing = 0;
   for (int r = 0; r < mapRows; ++r)
@@ -21,6 +18,8 @@ void markDifferences(Viewer& viewer) {
     }
 }
 
+namespace {
+
 void clearChangeMarks(Viewer& viewer) {
   clearMarks(viewer.marks, markChanged);
   viewer.anyChanged = false;
@@ -32,7 +31,8 @@ void startViewer(Viewer& viewer, const ViewerOptions& options) {
   viewer = {};
   nameLevelFile(viewer.levelId, viewer.levelFileName);
   viewer.options = options;
-  viewer.infoRowLive = options.follow || options.inspect || options.compareFolder != nullptr;
+  viewer.infoRowLive =
+      options.follow || options.inspect || options.compareFolder != nullptr || options.edit;
   if (options.follow) wakeOn(&levelWatchWakeSource);
 }
 
@@ -64,6 +64,7 @@ LevelLoad loadShownLevel(Viewer& viewer) {
   viewer.mapBytes = viewer.shownLoad.bytes;
   viewer.waitingForFile = options.follow && !opened;
   markDifferences(viewer);
+  startEdits(viewer);
   return viewer.shownLoad;
 }
 
@@ -92,6 +93,7 @@ void reloadFollowedLevel(Viewer& viewer) {
   markDifferences(viewer);
   if (viewer.searched)
     markMatches(viewer.levelMap, viewer.marks, viewer.searchedValue, viewer.searchedKind);
+  followedFileLoaded(viewer);
 }
 
 void runViewer(Viewer& viewer) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "edit.h"
 #include "info_row.h"
 #include "level_id.h"
 #include "level_map.h"
@@ -30,6 +31,8 @@ struct ViewerOptions {
   // The pixels each code's glyph lights in the console's font, for the overview's colours;
   // nullptr where there is no font.
   const std::uint8_t* glyphInk = nullptr;
+  bool edit = false;               // the edit keys change the shown level, W saves it
+  bool backup = true;              // the first save of a level keeps the file as it was as NAME~
 };
 
 // All of the viewer's state, as at program start. Only the level prompt (and the start level)
@@ -56,6 +59,7 @@ struct Viewer {
   MapCell searchedValue = 0;         // what it looked for: a cell value, or a kind in the low byte
   bool searchedKind = false;         // it looked for a kind
   char notice[infoLength + 1] = {};  // the last command's word on row 24, until the next input
+  EditState edit;  // the edits of the shown level (edit.h)
 };
 
 // A viewer at program start on the first level, with those options.
@@ -70,6 +74,8 @@ LevelLoad loadShownLevel(Viewer& viewer);
 // Loads the followed level again after a change of its file: the view stays, the cells that
 // changed are marked (until C clears them), and a missing file leaves the map as it was.
 void reloadFollowedLevel(Viewer& viewer);
+// Marks the cells that differ from the compared copy, and counts them.
+void markDifferences(Viewer& viewer);
 
 // What the loop does after a command, as flags: the window is painted after every key and mouse
 // event, as the screen's rules say; the others are asked for by the commands that need them.

@@ -105,12 +105,19 @@ done <<'TABLE'
 0|^  levelmap --diff=../orig -l 12  |||--help
 2||^levelmap: option needs an argument: --compare; try||--compare
 2||^levelmap: option needs an argument: --diff; try||--diff
-2||^levelmap: --follow, --inspect and --compare are for the viewer; try||-f -o map.png
-2||--follow, --inspect and --compare are for the viewer||--inspect --export-all=out
-2||--follow, --inspect and --compare are for the viewer||--compare=../other -o map.txt
+2||^levelmap: --follow, --inspect, --compare, --edit and --no-backup are for the viewer; try||-f -o map.png
+2||--follow, --inspect, --compare, --edit and --no-backup are for the viewer||--inspect --export-all=out
+2||--follow, --inspect, --compare, --edit and --no-backup are for the viewer||--compare=../other -o map.txt
 2||^levelmap: --diff starts no viewer and writes no map; drop the other options; try||--diff=../other --inspect
 2||--diff starts no viewer and writes no map; drop the other options||--diff=../other -m
 2||--diff starts no viewer and writes no map; drop the other options||--palette=vga --diff=../other
+# Editing: in the help, only for the viewer, --no-backup only with it.
+0|^  -e, --edit  |||--help
+0|^      --no-backup  |||--help
+2||are for the viewer; try||-e -o map.txt
+2||are for the viewer; try||--edit --export-all=out
+2||^levelmap: --diff starts no viewer||--diff=../other --edit
+2||^levelmap: --no-backup is for --edit; try||--no-backup
 # An empty folder name is refused: it would be the root folder.
 2||^levelmap: --compare needs a folder name; try||--compare=
 2||^levelmap: --diff needs a folder name; try||--diff= -l 12
