@@ -55,7 +55,7 @@ struct Watch {
   int targetWatch;  // the folder a linked level file really is in, -1 when it is the same
   char folder[PATH_MAX];
   char fileName[256];
-  char targetName[256];  // the linked file's own name in that folder
+  char targetName[256];        // the linked file's own name in that folder
   std::int64_t quietDeadline;  // -1: nothing waits for quiet
   std::int64_t nextPoll;       // polling: the next look; events: the next look at the place
   FileLook look;

@@ -203,8 +203,7 @@ void editNotices(const Viewer& viewer, Notices& notices) {
 Reaction setCellCommand(Viewer& viewer, const InputEvent&) {
   if (!viewer.options.edit) return reaction::repaintWindow;
   char answer[8];
-  if (!askOnInfoRow(viewer, "cell value (4 hex digits, or 2 for the kind):", answer,
-                    sizeof answer))
+  if (!askOnInfoRow(viewer, "cell value (4 hex digits, or 2 for the kind):", answer, sizeof answer))
     return reaction::repaintWindow;
   unsigned value = 0;
   const std::size_t length = std::strlen(answer);

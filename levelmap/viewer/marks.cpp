@@ -57,11 +57,8 @@ struct MarkLook {
 
 // A new kind of mark is a bit in marks.h and a row here.
 constexpr MarkLook markLooks[] = {
-    {markDiffers, onRed},
-    {markChanged, swapped},
-    {markMatch, highlighted},
-    {markEdited, onGreen},
-    {markSelected, inverted},
+    {markDiffers, onRed},  {markChanged, swapped},   {markMatch, highlighted},
+    {markEdited, onGreen}, {markSelected, inverted},
 };
 
 }  // namespace

@@ -31,8 +31,8 @@ struct ViewerOptions {
   // The pixels each code's glyph lights in the console's font, for the overview's colours;
   // nullptr where there is no font.
   const std::uint8_t* glyphInk = nullptr;
-  bool edit = false;               // the edit keys change the shown level, W saves it
-  bool backup = true;              // the first save of a level keeps the file as it was as NAME~
+  bool edit = false;   // the edit keys change the shown level, W saves it
+  bool backup = true;  // the first save of a level keeps the file as it was as NAME~
 };
 
 // All of the viewer's state, as at program start. Only the level prompt (and the start level)
@@ -59,7 +59,7 @@ struct Viewer {
   MapCell searchedValue = 0;         // what it looked for: a cell value, or a kind in the low byte
   bool searchedKind = false;         // it looked for a kind
   char notice[infoLength + 1] = {};  // the last command's word on row 24, until the next input
-  EditState edit;  // the edits of the shown level (edit.h)
+  EditState edit;                    // the edits of the shown level (edit.h)
 };
 
 // A viewer at program start on the first level, with those options.
