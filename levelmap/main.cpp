@@ -1,5 +1,6 @@
 // The level map viewer: read the command line, then either export maps or run the viewer on the
 // terminal and hand the terminal back.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 
@@ -33,8 +34,10 @@ int main(int argc, char** argv) {
   char error[256];
   switch (parseOptions(argc, argv, options, error, sizeof error)) {
     case OptionsOutcome::help:
+      // The help is longer than the stream's buffer: a write can fail before the last flush.
+      errno = 0;
       printUsage(stdout);
-      return standardOutputFlushed(0) ? exitSuccess : exitFailure;
+      return standardOutputFlushed(std::ferror(stdout) ? errno : 0) ? exitSuccess : exitFailure;
     case OptionsOutcome::version:
       std::fputs(versionText, stdout);
       return standardOutputFlushed(0) ? exitSuccess : exitFailure;
