@@ -4,7 +4,9 @@
 
 #include "viewer.h"
 
-// The last command's word, until the next key or click.
+// The last command's word, until the next key or click: every command says it through
+// sayOnInfoRow, and it stands before the other notices.
+void sayOnInfoRow(Viewer& viewer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void commandNotice(const Viewer& viewer, Notices& notices);
 // A level the prompt chose that did not open: its name, the folder and the reason.
 void tellUnopenedLevel(Viewer& viewer);

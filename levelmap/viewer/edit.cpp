@@ -2,10 +2,10 @@
 // state, the save and the questions before leaving unsaved edits.
 #include "edit.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "command_notices.h"
 #include "prompt.h"
 #include "viewer.h"
 
@@ -30,14 +30,6 @@ void serialize(const LevelMap& map, std::uint8_t* bytes) {
       bytes[offset] = static_cast<std::uint8_t>(map[r][c] >> 8);
       bytes[offset + 1] = static_cast<std::uint8_t>(map[r][c] & 0xFF);
     }
-}
-
-void say(Viewer& viewer, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void say(Viewer& viewer, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(viewer.edit.message, sizeof viewer.edit.message, format, arguments);
-  va_end(arguments);
 }
 
 // After every change of the map or of the file: the edit marks, their count, the compare marks
@@ -106,10 +98,10 @@ void save(Viewer& viewer) {
   switch (result.outcome) {
     case LevelSaveOutcome::changedOnDisk:
       edit.asking = EditQuestion::overwrite;
-      say(viewer, "changed on disk: W again overwrites it");
+      sayOnInfoRow(viewer, "changed on disk: W again overwrites it");
       return;
     case LevelSaveOutcome::failed:
-      say(viewer, "not saved: %s: %s", result.failedStep, std::strerror(result.error));
+      sayOnInfoRow(viewer, "not saved: %s: %s", result.failedStep, std::strerror(result.error));
       return;
     case LevelSaveOutcome::saved: break;
   }
@@ -124,7 +116,7 @@ void save(Viewer& viewer) {
   markHistorySaved(edit.history);
   edit.followHeld = false;
   followEdits(viewer);
-  say(viewer, "saved %s", viewer.levelFileName);
+  sayOnInfoRow(viewer, "saved %s", viewer.levelFileName);
 }
 
 }  // namespace
@@ -162,7 +154,6 @@ void beginEditKey(Viewer& viewer) {
   EditState& edit = viewer.edit;
   edit.asked = edit.asking;
   edit.asking = EditQuestion::none;
-  edit.message[0] = '\0';
 }
 
 bool followMayLoad(Viewer& viewer) {
@@ -183,15 +174,14 @@ bool editsLetGo(Viewer& viewer, EditQuestion leaving) {
     return true;
   }
   edit.asking = leaving;
-  say(viewer, "unsaved edits: W saves, %s",
-      leaving == EditQuestion::quit ? "Esc again quits" : "L again goes on");
+  sayOnInfoRow(viewer, "unsaved edits: W saves, %s",
+               leaving == EditQuestion::quit ? "Esc again quits" : "L again goes on");
   return false;
 }
 
 void editNotices(const Viewer& viewer, Notices& notices) {
   if (!viewer.options.edit) return;
   const EditState& edit = viewer.edit;
-  if (edit.message[0] != '\0') addNotice(notices, 0, "%s", edit.message);
   if (edit.followHeld) addNotice(notices, 0, "file changed on disk, not loaded over the edits");
   addNotice(notices, 1, "pen %04X", edit.pen);
   if (historyModified(edit.history))
@@ -208,7 +198,7 @@ Reaction setCellCommand(Viewer& viewer, const InputEvent&) {
   unsigned value = 0;
   const std::size_t length = std::strlen(answer);
   if ((length != 4 && length != 2) || !hexValue(answer, value)) {
-    say(viewer, "4 hex digits set the cell, 2 its kind; nothing changed");
+    sayOnInfoRow(viewer, "4 hex digits set the cell, 2 its kind; nothing changed");
     return reaction::repaintWindow;
   }
   const int row = cursorRow(viewer);
@@ -236,7 +226,7 @@ Reaction pickCommand(Viewer& viewer, const InputEvent&) {
     const CellRect rect = selection(viewer);
     copyRect(viewer.levelMap, rect, edit.clip);
     edit.selecting = false;
-    say(viewer, "copied %d x %d", edit.clip.columns, edit.clip.rows);
+    sayOnInfoRow(viewer, "copied %d x %d", edit.clip.columns, edit.clip.rows);
   } else {
     edit.pen = viewer.levelMap[cursorRow(viewer)][cursorColumn(viewer)];
   }
@@ -256,7 +246,7 @@ Reaction pasteCommand(Viewer& viewer, const InputEvent&) {
   if (!viewer.options.edit) return reaction::repaintWindow;
   EditState& edit = viewer.edit;
   if (edit.clip.rows == 0) {
-    say(viewer, "nothing copied: V, move, then Y");
+    sayOnInfoRow(viewer, "nothing copied: V, move, then Y");
     return reaction::repaintWindow;
   }
   return changed(viewer, pasteClip(viewer.levelMap, edit.history, edit.clip, cursorRow(viewer),
@@ -266,14 +256,16 @@ Reaction pasteCommand(Viewer& viewer, const InputEvent&) {
 Reaction undoCommand(Viewer& viewer, const InputEvent&) {
   if (!viewer.options.edit) return reaction::repaintWindow;
   CellRect touched;
-  if (!undoStep(viewer.levelMap, viewer.edit.history, touched)) say(viewer, "nothing to undo");
+  if (!undoStep(viewer.levelMap, viewer.edit.history, touched))
+    sayOnInfoRow(viewer, "nothing to undo");
   return changed(viewer, true);
 }
 
 Reaction redoCommand(Viewer& viewer, const InputEvent&) {
   if (!viewer.options.edit) return reaction::repaintWindow;
   CellRect touched;
-  if (!redoStep(viewer.levelMap, viewer.edit.history, touched)) say(viewer, "nothing to redo");
+  if (!redoStep(viewer.levelMap, viewer.edit.history, touched))
+    sayOnInfoRow(viewer, "nothing to redo");
   return changed(viewer, true);
 }
 

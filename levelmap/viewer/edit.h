@@ -31,7 +31,6 @@ struct EditState {
   bool followHeld = false;                   // the followed file changed while edits were unsaved
   EditQuestion asking = EditQuestion::none;  // asked by this key
   EditQuestion asked = EditQuestion::none;   // asked by the key before, answered by this one
-  char message[infoLength + 1] = {};         // row 24's news of the last key
   std::uint8_t saving[levelFileBytes] = {};  // the map as a file, for a save or the way out
 };
 

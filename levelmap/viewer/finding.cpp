@@ -1,9 +1,9 @@
 // The search, the walk from mark to mark and the go-to, with what row 24 says of them.
 #include "finding.h"
 
-#include <cstdarg>
 #include <cstdio>
 
+#include "command_notices.h"
 #include "prompt.h"
 
 namespace {
@@ -43,14 +43,6 @@ bool readDecimal(const char*& text, int& value) {
   return true;
 }
 
-void say(Viewer& viewer, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void say(Viewer& viewer, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(viewer.notice, sizeof viewer.notice, format, arguments);
-  va_end(arguments);
-}
-
 int cursorMapRow(const MapView& view) {
   return view.originRow + view.cursorRow;
 }
@@ -76,10 +68,10 @@ Reaction walk(Viewer& viewer, int step) {
   int column = cursorMapColumn(view);
   bool wrapped = false;
   if (!findMarked(viewer.marks, walkedMarks, step, row, column, wrapped)) {
-    say(viewer, "no marked cells");
+    sayOnInfoRow(viewer, "no marked cells");
     return reaction::repaintWindow;
   }
-  if (wrapped) say(viewer, step > 0 ? "from the top again" : "from the bottom again");
+  if (wrapped) sayOnInfoRow(viewer, step > 0 ? "from the top again" : "from the bottom again");
   showCell(view, row, column);
   return reaction::repaintWindow;
 }
@@ -203,7 +195,7 @@ Reaction searchCells(Viewer& viewer, const InputEvent&) {
   MapCell value = 0;
   bool kindOnly = false;
   if (!parseSearch(answer, value, kindOnly)) {
-    say(viewer, "find takes 4 hex digits (a cell value) or 2 (a kind)");
+    sayOnInfoRow(viewer, "find takes 4 hex digits (a cell value) or 2 (a kind)");
     return reaction::repaintWindow;
   }
   return search(viewer, value, kindOnly);
