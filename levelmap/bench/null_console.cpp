@@ -19,7 +19,6 @@ void printerWrite(const void*, std::size_t) {}
 int printerFinish() {
   return 0;
 }
-void wakeOn(const WakeSource*) {}
 void overviewSize(int& columns, int& rows) {
   columns = overviewMaxColumns;
   rows = overviewMaxRows;
