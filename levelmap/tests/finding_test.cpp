@@ -15,6 +15,7 @@
 #include "key_script.h"
 #include "level_map.h"
 #include "screen_memory.h"
+#include "test_levels.h"
 #include "viewer.h"
 
 namespace {
@@ -25,26 +26,6 @@ constexpr int infoRow = 24;
 constexpr int textColumn = 6;
 constexpr int lastTextColumn = 74;
 constexpr char levelName[] = "worldal1.vt1";
-
-// Kind 0x41 ('A') in yellow on blue everywhere, but for the cells given.
-constexpr MapCell plainCell = 0x1E41;
-
-std::vector<std::uint8_t> levelBytes(const std::vector<std::pair<int, MapCell>>& cells) {
-  std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < mapRows * mapColumns; ++i) {
-    bytes.push_back(plainCell >> 8);
-    bytes.push_back(plainCell & 0xFF);
-  }
-  for (const auto& [index, value] : cells) {
-    bytes[2 * static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value >> 8);
-    bytes[2 * static_cast<std::size_t>(index) + 1] = static_cast<std::uint8_t>(value & 0xFF);
-  }
-  return bytes;
-}
-
-constexpr int at(int mapRow, int mapColumn) {
-  return mapRow * mapColumns + mapColumn;
-}
 
 std::string infoText() {
   return fakeRowText(infoRow, textColumn, lastTextColumn);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "level_map.h"
@@ -14,5 +15,26 @@ inline std::vector<std::uint8_t> letterLevel() {
       bytes.push_back(static_cast<std::uint8_t>(r % 16));
       bytes.push_back(static_cast<std::uint8_t>('A' + (r + c) % 26));
     }
+  return bytes;
+}
+
+// Kind 0x41 ('A') in attribute 0x1E (yellow on blue, drawn as stored) everywhere, but for the
+// given cells, each by its index in the map (at gives it) and its value.
+constexpr MapCell plainCell = 0x1E41;
+
+constexpr int at(int mapRow, int mapColumn) {
+  return mapRow * mapColumns + mapColumn;
+}
+
+inline std::vector<std::uint8_t> levelBytes(const std::vector<std::pair<int, MapCell>>& cells) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < mapRows * mapColumns; ++i) {
+    bytes.push_back(plainCell >> 8);
+    bytes.push_back(plainCell & 0xFF);
+  }
+  for (const auto& [index, value] : cells) {
+    bytes[2 * static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value >> 8);
+    bytes[2 * static_cast<std::size_t>(index) + 1] = static_cast<std::uint8_t>(value & 0xFF);
+  }
   return bytes;
 }

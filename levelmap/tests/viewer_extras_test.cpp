@@ -10,6 +10,7 @@
 #include "key_script.h"
 #include "level_map.h"
 #include "screen_memory.h"
+#include "test_levels.h"
 #include "viewer.h"
 
 namespace {
@@ -24,26 +25,8 @@ constexpr int lastTextColumn = 74;  // the status line's last column
 constexpr char levelName[] = "worldal1.vt1";
 constexpr char otherFolder[] = "orig";
 
-// Kind 0x41 ('A') in attribute 0x1E (yellow on blue) everywhere: drawn as stored.
-constexpr MapCell plainCell = 0x1E41;
-constexpr ScreenCell plainGlyph = 0x1E41;
-
-std::vector<std::uint8_t> levelBytes(const std::vector<std::pair<int, MapCell>>& cells) {
-  std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < mapRows * mapColumns; ++i) {
-    bytes.push_back(plainCell >> 8);
-    bytes.push_back(plainCell & 0xFF);
-  }
-  for (const auto& [index, value] : cells) {
-    bytes[2 * static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value >> 8);
-    bytes[2 * static_cast<std::size_t>(index) + 1] = static_cast<std::uint8_t>(value & 0xFF);
-  }
-  return bytes;
-}
-
-constexpr int at(int mapRow, int mapColumn) {
-  return mapRow * mapColumns + mapColumn;
-}
+// The plain level's cells are drawn as stored.
+constexpr ScreenCell plainGlyph = plainCell;
 
 ScreenCell windowCell(int windowRow, int windowColumn) {
   return screenMemory.cells[windowRow][windowColumn];
