@@ -23,7 +23,8 @@ PRINTOUT = 11740
 LEVEL_NAME = re.compile(r"worldal[1-9a-c]\.vt[1-3]", re.IGNORECASE)
 DEADLINE_SECONDS = 120  # generous: CI runs this on a loaded machine
 MOVES = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[5~", b"\x1b[6~", b"\t", b"\x1b[Z"]
-UNKNOWN = [b"x", b"q", b"7", b" ", b"\x1bOP", b"\x1b[15~", b"\x1b[H", b"\x1b[F", b"\xc3\xbc", b"\xc2\xbb"]
+# Keys without a command (F1 opens the help screen, so F2 stands in for the function keys).
+UNKNOWN = [b"x", b"q", b"7", b" ", b"\x1bOQ", b"\x1b[15~", b"\x1b[H", b"\x1b[F", b"\xc3\xbc", b"\xc2\xbb"]
 PROMPT = [b"1", b"2", b"3", b"4", b"0", b"a", b"b", b"c", b"C", b"9", b"5", b"d", b"x"]
 
 
