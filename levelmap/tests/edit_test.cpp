@@ -311,7 +311,7 @@ TEST_F(EditTest, LeavingUnsavedEditsAsksFirst) {
   startViewer(viewer, editing());
   fakeKeys({' ', keyEsc});
   EXPECT_THROW(runViewer(viewer), KeysRanOut) << "the first Esc does not quit";
-  EXPECT_EQ(infoText(), "unsaved edits: W saves, Esc again quits \xB3 1 edited, not saved");
+  EXPECT_EQ(infoText(), "unsaved: W saves, Esc quits \xB3 pen 0000 \xB3 1 edited, not saved");
   fakeKeys({keyEsc});
   commandLoop(viewer);  // returns: quit
   EXPECT_EQ(fakeSaves(), 0);

@@ -174,8 +174,8 @@ bool editsLetGo(Viewer& viewer, EditQuestion leaving) {
     return true;
   }
   edit.asking = leaving;
-  sayOnInfoRow(viewer, "unsaved edits: W saves, %s",
-               leaving == EditQuestion::quit ? "Esc again quits" : "L again goes on");
+  sayOnInfoRow(viewer, "unsaved: W saves, %s",
+               leaving == EditQuestion::quit ? "Esc quits" : "L goes on");
   return false;
 }
 

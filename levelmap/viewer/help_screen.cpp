@@ -7,6 +7,7 @@
 
 #include "key_help.h"
 #include "pc_keys.h"
+#include "visible_name.h"
 
 namespace {
 
@@ -38,17 +39,21 @@ void appendOption(char* text, std::size_t size, const char* option) {
 void describeOptions(const ViewerOptions& options, char* text, std::size_t size) {
   std::snprintf(text, size, "Options in use:");
   char part[windowColumns + 1];
+  char shown[windowColumns + 1];
   if (std::strcmp(options.levelsFolder, ".") != 0) {
-    std::snprintf(part, sizeof part, "-d %s", options.levelsFolder);
+    std::snprintf(part, sizeof part, "-d %s",
+                  visibleName(options.levelsFolder, shown, sizeof shown));
     appendOption(text, size, part);
   }
   if (options.follow) appendOption(text, size, "--follow");
   if (options.inspect) appendOption(text, size, "--inspect");
   if (options.compareFolder != nullptr) {
-    std::snprintf(part, sizeof part, "--compare=%s", options.compareFolder);
+    std::snprintf(part, sizeof part, "--compare=%s",
+                  visibleName(options.compareFolder, shown, sizeof shown));
     appendOption(text, size, part);
   }
   if (options.mouse) appendOption(text, size, "-m");
+  if (options.edit) appendOption(text, size, options.backup ? "--edit" : "--edit --no-backup");
   if (std::strlen(text) == std::strlen("Options in use:")) appendOption(text, size, "none");
 }
 
