@@ -8,6 +8,7 @@
 #include "info_row.h"
 #include "level_map.h"
 #include "marks.h"
+#include "reaction.h"
 
 struct Viewer;
 struct Notices;
@@ -52,13 +53,12 @@ void editNotices(const Viewer& viewer, Notices& notices);
 
 // The edit keys' commands; each does nothing but repaint without --edit.
 struct InputEvent;
-using EditReaction = unsigned;
-EditReaction setCellCommand(Viewer& viewer, const InputEvent& event);
-EditReaction putCommand(Viewer& viewer, const InputEvent& event);
-EditReaction pickCommand(Viewer& viewer, const InputEvent& event);
-EditReaction selectCommand(Viewer& viewer, const InputEvent& event);
-EditReaction pasteCommand(Viewer& viewer, const InputEvent& event);
-EditReaction undoCommand(Viewer& viewer, const InputEvent& event);
-EditReaction redoCommand(Viewer& viewer, const InputEvent& event);
-EditReaction saveCommand(Viewer& viewer, const InputEvent& event);
-EditReaction penClickCommand(Viewer& viewer, const InputEvent& event);
+Reaction setCellCommand(Viewer& viewer, const InputEvent& event);
+Reaction putCommand(Viewer& viewer, const InputEvent& event);
+Reaction pickCommand(Viewer& viewer, const InputEvent& event);
+Reaction selectCommand(Viewer& viewer, const InputEvent& event);
+Reaction pasteCommand(Viewer& viewer, const InputEvent& event);
+Reaction undoCommand(Viewer& viewer, const InputEvent& event);
+Reaction redoCommand(Viewer& viewer, const InputEvent& event);
+Reaction saveCommand(Viewer& viewer, const InputEvent& event);
+Reaction penClickCommand(Viewer& viewer, const InputEvent& event);

@@ -2,11 +2,12 @@
 // and the command loop with the commands behind its keys and mouse actions. Every function here
 // takes the Viewer it works on; the map, the movement and the printout take only their parts of
 // it, and the exports never see it. The files of this folder: viewer.cpp (start-up and the
-// loads), commands.cpp (the command table and the loop), screen.cpp (the window and the text
-// rows), marks.* (what a cell's marks look like), info_row.* (row 24's notices), finding.* (the
-// search, the walk between marks, the go-to), prompt.* (row 24's prompt), help_screen.* and
-// key_help.* (the help screen and the keys' help lines), command_notices.* (row 24 on P and L),
-// overview.* (the whole map at a glance).
+// loads), commands.cpp (the command table and the loop), reaction.h (what a command asks of the
+// loop), screen.cpp (the window and the text rows), marks.* (what a cell's marks look like),
+// info_row.* (row 24's notices), finding.* (the search, the walk between marks, the go-to),
+// prompt.* (row 24's prompt), help_screen.* and key_help.* (the help screen and the keys' help
+// lines), command_notices.* (row 24 on P and L), overview.* (the whole map at a glance), edit.*
+// and edit_history.* (--edit).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "marks.h"
 #include "movement.h"
 #include "platform.h"
+#include "reaction.h"
 
 // What the command line adds to the viewer; all off unless asked for, and then row 24 stays
 // blank.
@@ -76,15 +78,6 @@ LevelLoad loadShownLevel(Viewer& viewer);
 void reloadFollowedLevel(Viewer& viewer);
 // Marks the cells that differ from the compared copy, and counts them.
 void markDifferences(Viewer& viewer);
-
-// What the loop does after a command, as flags: the window is painted after every key and mouse
-// event, as the screen's rules say; the others are asked for by the commands that need them.
-using Reaction = unsigned;
-namespace reaction {
-constexpr Reaction repaintWindow = 1 << 0;
-constexpr Reaction loadLevel = 1 << 1;  // the chosen level is loaded first
-constexpr Reaction quit = 1 << 2;       // the command loop ends
-}  // namespace reaction
 
 // A key as the command table holds it: an ordinary key's character code, or an extended key's
 // scan code negated in 8 bits; letters upper-cased.
