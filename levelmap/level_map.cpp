@@ -8,8 +8,23 @@ void clearMap(LevelMap& map) {
     for (MapCell& cell : row) cell = 0;
 }
 
-LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map) {
+namespace {
+
+// The next byte of the open level file, kept in copy when there is one.
+int readKept(LevelFileCopy* copy) {
+  const int byte = levelFileReadByte();
+  if (copy != nullptr && byte >= 0) copy->bytes[copy->size++] = static_cast<std::uint8_t>(byte);
+  return byte;
+}
+
+}  // namespace
+
+LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map, LevelFileCopy* copy) {
   LevelLoad load = {false, 0, 0};
+  if (copy != nullptr) {
+    copy->size = 0;
+    copy->whole = true;
+  }
   if (!levelFileOpen(folder, fileName, load.error)) {
     clearMap(map);
     return load;
@@ -19,11 +34,15 @@ LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map) {
     for (MapCell& cell : row) {
       // A missing byte reads as -1 and goes into the sum like any byte, so a short file's tail
       // becomes 0xFEFF cells and an odd last byte h becomes h * 256 - 1.
-      int high = levelFileReadByte();
-      int low = levelFileReadByte();
+      int high = readKept(copy);
+      int low = readKept(copy);
       load.bytes += (high >= 0) + (low >= 0);
       cell = static_cast<MapCell>(static_cast<unsigned>(high * 256 + low));
     }
+  if (copy != nullptr) {
+    for (int byte = 0; byte >= 0 && copy->size < keptFileBytes;) byte = readKept(copy);
+    copy->whole = copy->size < keptFileBytes || levelFileReadByte() < 0;
+  }
   levelFileClose();
   return load;
 }

@@ -33,9 +33,19 @@ constexpr bool cellInFile(int bytes, int row, int column) {
   return cellOffset(row, column) + 2 <= bytes;
 }
 
+// A level file's own bytes, kept as they were read, for a web page to hand back: the map's and
+// those after it, up to a bound no level comes near.
+constexpr int keptFileBytes = 1 << 20;
+struct LevelFileCopy {
+  std::uint8_t bytes[keptFileBytes];
+  int size;    // how many were kept: the whole file when whole
+  bool whole;  // false: the file went on past keptFileBytes
+};
+
 // Loads the level file of that name in folder into the map; one that does not open leaves the map
-// all 0.
-LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map);
+// all 0. With a copy, the file is read to its end (or to the copy's bound) and kept there.
+LevelLoad loadLevel(const char* folder, const char* fileName, LevelMap& map,
+                    LevelFileCopy* copy = nullptr);
 // On err, for a file that opened but held less than a whole level: how much it held.
 void tellShortLevel(std::FILE* err, const char* folder, const char* fileName,
                     const LevelLoad& load);

@@ -208,7 +208,12 @@ bool demoLevelsLoaded(benchmark::State& state) {
 }
 
 ExportDetails demoDetails(const DemoLevel& demo, Gallery* gallery) {
-  return {1, demo.id, demo.fileName, "demo", gallery};
+  ExportDetails details;
+  details.level = demo.id;
+  details.levelFileName = demo.fileName;
+  details.levelsFolderName = "demo";
+  details.gallery = gallery;
+  return details;
 }
 
 // The first demo level, the one the viewer starts on.

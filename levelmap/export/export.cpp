@@ -16,6 +16,7 @@ namespace {
 PcFont font;
 PcFont defaultFont;
 LevelMap exportedMap;
+LevelFileCopy exportedFile;
 Gallery gallery;
 
 // The font for a picture: the one asked for, with the default font's glyphs where it has none.
@@ -70,7 +71,7 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
   }
   char fileName[levelFileNameSize];
   nameLevelFile(level, fileName);
-  if (const LevelLoad load = loadLevel(settings.levelsFolder, fileName, exportedMap);
+  if (const LevelLoad load = loadLevel(settings.levelsFolder, fileName, exportedMap, &exportedFile);
       !load.opened) {
     reportUnopenedLevel(settings.levelsFolder, fileName, load.error);
     return exitFailure;
@@ -80,7 +81,12 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
   if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
   char folderName[PATH_MAX];
   folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
-  const ExportDetails details = {settings.scale, level, fileName, folderName, nullptr};
+  ExportDetails details;
+  details.scale = settings.scale;
+  details.level = level;
+  details.levelFileName = fileName;
+  details.levelsFolderName = folderName;
+  details.file = &exportedFile;
   if (toStandardOutput) {
     errno = 0;
     const bool written = info->write(exportedMap, font, details, stdout);
@@ -119,6 +125,31 @@ bool exportGalleryIndex(const char* levelsFolderName, const char* folder, char* 
   return writeExportFile(path, writeIndexTo, &what, error, errorSize);
 }
 
+// The levels whose file is in the folder, in the order they are exported: the pages a gallery's
+// page can lead to. How many there are.
+int findPresentLevels(const char* folder, LevelId (&levels)[galleryCapacity]) {
+  int count = 0;
+  for (const char* episode = episodeCharacters; *episode != '\0'; ++episode)
+    for (const char* level = levelCharacters; *level != '\0'; ++level) {
+      const LevelId id = {*episode, *level};
+      char fileName[levelFileNameSize];
+      nameLevelFile(id, fileName);
+      int error = 0;
+      if (count < galleryCapacity &&
+          levelFilePresence(folder, fileName, error) == LevelFilePresence::present)
+        levels[count++] = id;
+    }
+  return count;
+}
+
+// The present level step places from level (-1 the one before, 1 the one after), if any.
+const LevelId* neighbour(LevelId level, int step, const LevelId* levels, int count) {
+  for (int i = 0; i < count; ++i)
+    if (levels[i].episode == level.episode && levels[i].level == level.level)
+      return i + step >= 0 && i + step < count ? &levels[i + step] : nullptr;
+  return nullptr;
+}
+
 // The index page of the levels written so far, for the formats that have one.
 int finishGallery(const ExportFormatInfo& info, const char* folderName, const char* folder) {
   if (!info.gallery) return 0;
@@ -141,6 +172,9 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
   if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
   char folderName[PATH_MAX];
   folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
+  LevelId presentLevels[galleryCapacity];
+  const int presentCount =
+      info->gallery ? findPresentLevels(settings.levelsFolder, presentLevels) : 0;
   int written = 0;
   bool failed = false;
   int listError = 0;
@@ -149,7 +183,7 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
       const LevelId id = {*episode, *level};
       char fileName[levelFileNameSize];
       nameLevelFile(id, fileName);
-      const LevelLoad load = loadLevel(settings.levelsFolder, fileName, exportedMap);
+      const LevelLoad load = loadLevel(settings.levelsFolder, fileName, exportedMap, &exportedFile);
       if (!load.opened) {
         // Only a level that is not there is left out; one that is there but unreadable is told.
         if (load.error == ENOENT) continue;
@@ -168,8 +202,17 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
       char path[PATH_MAX];
       std::snprintf(path, sizeof path, "%s/%s.%s", folder, fileName, info->name);
       char error[PATH_MAX + 128];
-      const ExportDetails details = {settings.scale, id, fileName, folderName,
-                                     info->gallery ? &gallery : nullptr};
+      ExportDetails details;
+      details.scale = settings.scale;
+      details.level = id;
+      details.levelFileName = fileName;
+      details.levelsFolderName = folderName;
+      details.file = &exportedFile;
+      if (info->gallery) {
+        details.gallery = &gallery;
+        details.previousLevel = neighbour(id, -1, presentLevels, presentCount);
+        details.nextLevel = neighbour(id, 1, presentLevels, presentCount);
+      }
       const int kept = gallery.count;
       if (!exportMapToFile(exportedMap, settings.format, font, path, error, sizeof error,
                            details)) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cell_words.h"
 #include "map_writers.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr char pageHead[] =
     "<html lang=\"en\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
     "style-src 'unsafe-inline'; script-src 'unsafe-inline'; base-uri 'none'; "
     "form-action 'none'\">\n"
@@ -78,9 +80,12 @@ std::size_t invalidLength(const char* text) {
 constexpr std::size_t base64Chunk = 3 * 1024;
 
 // Bytes compressed by zlib (which a browser's DecompressionStream("deflate") inflates), in base64.
+// The largest are a level file's kept bytes; the text of a map, at three bytes a character, is
+// less.
 bool writeDeflated(const unsigned char* bytes, std::size_t size, std::FILE* out) {
-  // The text of a map at three bytes a character, with zlib's bound for it.
-  static unsigned char packed[mapRows * (mapColumns * 3 + 1) * 101 / 100 + 64];
+  static_assert(mapRows * (mapColumns * 3 + 1) < keptFileBytes);
+  // zlib's bound for the largest.
+  static unsigned char packed[keptFileBytes + keptFileBytes / 1000 + 64];
   uLongf packedSize = sizeof packed;
   // The best compression takes ten times as long for a tenth less.
   return compressBound(size) <= sizeof packed &&
@@ -92,6 +97,26 @@ bool writeDeflated(const unsigned char* bytes, std::size_t size, std::FILE* out)
 
 bool putText(const char* text, std::FILE* out) {
   return std::fputs(text, out) >= 0;
+}
+
+FileSize fileSizeOf(const LevelFileCopy* file) {
+  if (file == nullptr) return {levelFileBytes, true, levelFileBytes};
+  return {file->size, file->whole, file->size < levelFileBytes ? file->size : levelFileBytes};
+}
+
+bool writeFileSize(const FileSize& size, std::FILE* out) {
+  return std::fprintf(out, size.whole ? "%d bytes" : "over %d bytes", size.bytes) > 0;
+}
+
+bool writeFileNote(const FileSize& size, std::FILE* out) {
+  if (size.bytes < levelFileBytes)
+    return putText("short: ", out) &&
+           std::fprintf(out, shortFileFormat, size.bytes, levelFileBytes) > 0;
+  if (!size.whole) return putText("long: file holds more after the map than a page carries", out);
+  if (size.bytes > levelFileBytes)
+    return std::fprintf(out, "long: file holds %d bytes after the map",
+                        size.bytes - levelFileBytes) > 0;
+  return true;
 }
 
 bool writePageHead(std::FILE* out) {
@@ -177,8 +202,9 @@ bool writeBase64(const unsigned char* data, std::size_t size, std::FILE* out) {
   return std::fwrite(chunk, 1, used, out) == used;
 }
 
-bool writeCellData(const LevelMap& map, std::FILE* out) {
-  static unsigned char bytes[mapRows * mapColumns * 2];
+bool writeFileData(const LevelMap& map, const LevelFileCopy* file, std::FILE* out) {
+  if (file != nullptr) return writeDeflated(file->bytes, static_cast<std::size_t>(file->size), out);
+  static unsigned char bytes[levelFileBytes];
   unsigned char* at = bytes;
   for (const auto& row : map)
     for (const MapCell cell : row) {

@@ -11,6 +11,20 @@
 
 bool putText(const char* text, std::FILE* out);
 
+// How long a level file is, as a page tells it.
+struct FileSize {
+  int bytes;     // the whole file's, when whole; else as many as were kept of it
+  bool whole;    // false: the file is longer than the bytes kept of it
+  int mapBytes;  // of the map's: levelFileBytes, or fewer for a short file
+};
+// A copy's size; without a copy, the map taken for a whole file.
+FileSize fileSizeOf(const LevelFileCopy* file);
+// "23040 bytes", or "over 1048576 bytes" for a file longer than was kept.
+bool writeFileSize(const FileSize& size, std::FILE* out);
+// For a file that is not exactly a level's length: "short: file holds 1000 of 23040 bytes" or
+// "long: file holds 60 bytes after the map"; nothing for one that is.
+bool writeFileNote(const FileSize& size, std::FILE* out);
+
 // The start of either page, up to its title. Nothing in a page reaches outside it: its
 // Content-Security-Policy allows only its own inline style and script and data: pictures.
 bool writePageHead(std::FILE* out);
@@ -31,9 +45,11 @@ bool writeUrlEscaped(const char* text, std::FILE* out);
 
 bool writeBase64(const unsigned char* data, std::size_t size, std::FILE* out);
 
-// The cells row by row as the level file holds them, two bytes each with the high byte first,
-// compressed by zlib (which a browser's DecompressionStream("deflate") inflates), in base64.
-bool writeCellData(const LevelMap& map, std::FILE* out);
+// The level file's bytes as they were read (the cells row by row, two bytes each with the high
+// byte first, and any bytes after them), compressed by zlib (which a browser's
+// DecompressionStream("deflate") inflates), in base64. Without a copy of the file, the map's
+// cells as a whole file would hold them.
+bool writeFileData(const LevelMap& map, const LevelFileCopy* file, std::FILE* out);
 // The text export's 90 lines (without the last line's end), packed the same way: the page's
 // script lays them over the picture, the picture's own text in a tenth of its size.
 bool writeTextData(const LevelMap& map, std::FILE* out);

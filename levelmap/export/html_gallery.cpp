@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "html_assets.h"
-#include "html_encoding.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ bool writeGalleryTitle(const char* levelsFolderName, std::FILE* out) {
 }  // namespace
 
 bool keepInGallery(Gallery& gallery, const LevelMap& map, const PcFont& font, LevelId level,
-                   const char* levelFileName) {
+                   const char* levelFileName, const FileSize& fileSize) {
   if (gallery.count >= galleryCapacity) return true;
   GalleryLevel& kept = gallery.levels[gallery.count];
   kept.png = nullptr;
@@ -31,6 +30,7 @@ bool keepInGallery(Gallery& gallery, const LevelMap& map, const PcFont& font, Le
   }
   ++gallery.count;
   kept.level = level;
+  kept.fileSize = fileSize;
   std::snprintf(kept.levelFileName, sizeof kept.levelFileName, "%s", levelFileName);
   return true;
 }
@@ -49,7 +49,10 @@ bool writeGalleryIndex(const Gallery& gallery, const char* levelsFolderName, std
               std::fprintf(out, "\" width=\"%d\" height=\"%d\" alt=\"\">", thumbnailWidth,
                            thumbnailHeight) > 0 &&
               writeLevelName(level.level, out) && putText("<br>", out) &&
-              writeHtmlEscaped(level.levelFileName, out) && putText("</a></li>\n", out);
+              writeHtmlEscaped(level.levelFileName, out) &&
+              putText("</a><span class=\"size\">", out) && writeFileSize(level.fileSize, out) &&
+              putText("</span><span class=\"note\">", out) && writeFileNote(level.fileSize, out) &&
+              putText("</span></li>\n", out);
   }
   return written && putText("</ul>\n</body>\n</html>\n", out) && std::fflush(out) == 0 &&
          !std::ferror(out);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "html_encoding.h"
 #include "level_id.h"
 #include "level_map.h"
 #include "map_writers.h"
@@ -24,6 +25,7 @@ struct GalleryLevel {
   char levelFileName[levelFileNameSize];
   char* png;  // from open_memstream, freed by freeGallery
   std::size_t pngSize;
+  FileSize fileSize;
 };
 
 // The levels whose pages were written so far, in order.
@@ -35,9 +37,10 @@ struct Gallery {
 // Keeps the level's thumbnail at the end of the gallery, while there is room; false when the
 // thumbnail could not be made.
 bool keepInGallery(Gallery& gallery, const LevelMap& map, const PcFont& font, LevelId level,
-                   const char* levelFileName);
+                   const char* levelFileName, const FileSize& fileSize);
 
-// The gallery's index: each level as a thumbnail and its name, leading to its page.
+// The gallery's index: each level as a thumbnail, its name and its file's size, leading to its
+// page.
 bool writeGalleryIndex(const Gallery& gallery, const char* levelsFolderName, std::FILE* out);
 
 // Forgets the last level kept (one whose page could not be written after all).

@@ -104,6 +104,40 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ShortAndLongFiles,
                                            LengthCase{3 * fullLength, "long"}),
                          test_support::caseName<LengthCase>);
 
+LevelFileCopy fileCopy;
+
+// A load that keeps a copy keeps every byte of the file, the map's and the tail's, up to the
+// copy's bound, and gives the map the same cells as a load without one.
+TEST_P(ShortAndLongFiles, ACopyKeepsTheWholeFile) {
+  const std::size_t length = GetParam().length;
+  fakeFile("worldal1.vt1", patternFile(length));
+  LevelMap plain;
+  const LevelLoad without = loadLevel(".", "worldal1.vt1", plain);
+  fileCopy.size = -1;
+  const LevelLoad with = loadLevel(".", "worldal1.vt1", levelMap, &fileCopy);
+  EXPECT_EQ(with.bytes, without.bytes);
+  EXPECT_TRUE(std::equal(&plain[0][0], &plain[0][0] + mapRows * mapColumns, &levelMap[0][0]));
+  EXPECT_TRUE(fileCopy.whole);
+  ASSERT_EQ(fileCopy.size, static_cast<int>(length));
+  EXPECT_TRUE(std::equal(fileCopy.bytes, fileCopy.bytes + length, patternFile(length).begin()));
+}
+
+TEST_F(LevelMapTest, ACopyOfAFileLongerThanItsBoundSaysSo) {
+  for (const std::size_t length : {std::size_t{keptFileBytes}, std::size_t{keptFileBytes} + 1}) {
+    fakeFile("worldal1.vt1", patternFile(length));
+    ASSERT_TRUE(loadLevel(".", "worldal1.vt1", levelMap, &fileCopy).opened);
+    EXPECT_EQ(fileCopy.size, keptFileBytes) << length;
+    EXPECT_EQ(fileCopy.whole, length == keptFileBytes) << length;
+  }
+  fakeFile("worldal1.vt1", patternFile(10));
+  loadLevel(".", "worldal1.vt1", levelMap, &fileCopy);
+  EXPECT_TRUE(fileCopy.whole) << "a copy used again starts afresh";
+  EXPECT_EQ(fileCopy.size, 10);
+  EXPECT_FALSE(loadLevel(".", "worldal9.vt1", levelMap, &fileCopy).opened);
+  EXPECT_EQ(fileCopy.size, 0) << "a file that did not open gives no bytes";
+  EXPECT_EQ(fakeOpenLevelFiles(), 0);
+}
+
 TEST_F(LevelMapTest, OddLastByteZeroWrapsTheHighByte) {
   std::vector<std::uint8_t> bytes(fullLength - 1, 0x41);
   bytes.back() = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "cell_words.h"
 #include "command_notices.h"
 #include "finding.h"
 #include "pc_keys.h"
@@ -36,10 +37,8 @@ constexpr const char* helpText =
 constexpr const char* statusFormat =
     "Episode: %c    Level: %c                              Position: %03d, %02d";
 
-// The inspected cell stands at row 24's left end, the notices end at its right end. A cell that
-// the file did not hold has no value to show, and a level never read has no cell at all.
-constexpr const char* inspectFormat = "Cell %04X kind %02X high %02X offset %04X";
-constexpr const char* pastTheEndFormat = "Cell past the file's end, offset %04X";
+// The inspected cell stands at row 24's left end (in the words of cell_words.h), the notices end
+// at its right end. A level never read has no cell at all.
 constexpr const char* unreadFormat = "%s: %s";
 
 // The sources of row 24's notices, each adding its notice when it has one, in the order they
@@ -56,7 +55,7 @@ void pollingNotice(const Viewer& viewer, Notices& notices) {
 
 void shortFileNotice(const Viewer& viewer, Notices& notices) {
   if (viewer.mapFromFile && viewer.mapBytes < levelFileBytes)
-    addNotice(notices, 1, "file holds %d of %d bytes", viewer.mapBytes, levelFileBytes);
+    addNotice(notices, 1, shortFileFormat, viewer.mapBytes, levelFileBytes);
 }
 
 void compareNotice(const Viewer& viewer, Notices& notices) {
@@ -100,7 +99,7 @@ int inspectCursorCell(const Viewer& viewer, char* text, std::size_t size) {
   if (!cellInFile(viewer.mapBytes, row, column))
     return std::snprintf(text, size, pastTheEndFormat, offset);
   const MapCell cell = viewer.levelMap[row][column];
-  return std::snprintf(text, size, inspectFormat, cell, cell & 0xFF, cell >> 8, offset);
+  return std::snprintf(text, size, cellFormat, cell, cell & 0xFF, cell >> 8, offset);
 }
 
 ScreenCell windowGlyph(const Viewer& viewer, int mapRow, int mapColumn) {

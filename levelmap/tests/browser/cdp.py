@@ -101,15 +101,16 @@ class Browser:
                 self.events.append(
                     (message.get("sessionId"), message["method"], message.get("params", {})))
 
-    def wait_event(self, method, session=None, timeout=DEADLINE_SECONDS, since=0):
-        """The first event of that name from events[since:] on, waiting for it if need be."""
+    def wait_event(self, method, session=None, timeout=DEADLINE_SECONDS, since=0, where=None):
+        """The first event of that name from events[since:] on whose parameters satisfy where (if
+        given), waiting for it if need be."""
         end = time.monotonic() + timeout
         at = since
         while True:
             while at < len(self.events):
                 event_session, name, params = self.events[at]
                 at += 1
-                if name == method and event_session == session:
+                if name == method and event_session == session and (where is None or where(params)):
                     return params
             message = self._read_message(end)
             if "method" in message:
@@ -127,8 +128,7 @@ class Page:
             "Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for domain in ("Page.enable", "Runtime.enable", "Network.enable"):
             self.call(domain)
-        self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.size(width, height)
 
     def call(self, method, params=None):
         return self.browser.call(method, params, self.session)
@@ -166,6 +166,22 @@ class Page:
         """The URLs of every request this tab has started so far."""
         return [params["request"]["url"] for session, name, params in self.browser.events
                 if session == self.session and name == "Network.requestWillBeSent"]
+
+    def key(self, key):
+        """A key with a character, pressed and let go, as the page's keydown sees it."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "text": key})
+
+    def tap(self, x, y):
+        """A finger's tap, as a phone's touch screen gives it."""
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def size(self, width, height, mobile=False):
+        """The window's size; a mobile one reads the page's viewport setting and takes touches."""
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": mobile})
 
     def mouse(self, kind, x, y, button="none", buttons=0):
         self.call("Input.dispatchMouseEvent", {

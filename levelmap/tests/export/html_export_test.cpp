@@ -5,6 +5,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -189,25 +190,10 @@ TEST(Base64, TheStandardsVectorsAndEveryByte) {
   EXPECT_EQ(decodeBase64(text), all);
 }
 
-// The cells as data-cells carries them, inflated; empty when they do not inflate to a whole map.
-std::vector<MapCell> inflatedCells(const std::string& text) {
+// Bytes as a page's data carries them, inflated; empty when they do not inflate.
+std::string inflated(const std::string& text) {
   const std::string packed = decodeBase64(text);
-  std::vector<unsigned char> bytes(mapRows * mapColumns * 2);
-  uLongf size = bytes.size();
-  if (uncompress(bytes.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 packed.size()) != Z_OK ||
-      size != bytes.size())
-    return {};
-  std::vector<MapCell> cells;
-  for (std::size_t at = 0; at < bytes.size(); at += 2)
-    cells.push_back(static_cast<MapCell>(bytes[at] << 8 | bytes[at + 1]));
-  return cells;
-}
-
-// The text as data-text carries it, inflated; empty when it does not inflate.
-std::string inflatedText(const std::string& data) {
-  const std::string packed = decodeBase64(data);
-  std::string bytes(mapRows * (mapColumns * 3 + 1), '\0');
+  std::string bytes(keptFileBytes, '\0');
   uLongf size = bytes.size();
   if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size,
                  reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK)
@@ -216,19 +202,45 @@ std::string inflatedText(const std::string& data) {
   return bytes;
 }
 
-std::vector<MapCell> mapCells() {
-  return std::vector<MapCell>(&map[0][0], &map[0][0] + mapRows * mapColumns);
+// The map's cells as a whole level file holds them.
+std::string mapBytes() {
+  std::string bytes;
+  for (const auto& row : map)
+    for (const MapCell cell : row) {
+      bytes += static_cast<char>(cell >> 8);
+      bytes += static_cast<char>(cell & 0xFF);
+    }
+  return bytes;
 }
 
-TEST(CellData, InflatesToTheCellsRowByRow) {
+LevelFileCopy fileCopy;
+
+void copyFile(const std::string& bytes, bool whole = true) {
+  std::memcpy(fileCopy.bytes, bytes.data(), bytes.size());
+  fileCopy.size = static_cast<int>(bytes.size());
+  fileCopy.whole = whole;
+}
+
+TEST(FileData, IsTheFilesBytesOrTheMapsAsAWholeFile) {
   fillMap(0);
   map[0][0] = 0x5AC3;
   map[0][1] = 0x00FF;
   map[1][0] = 0x1234;
   map[89][127] = 0xFFFF;
-  const std::string text = written([](std::FILE* out) { return writeCellData(map, out); });
-  EXPECT_EQ(inflatedCells(text), mapCells());
-  EXPECT_LT(text.size(), 200u) << "a map of few values is small";
+  const std::string whole =
+      written([](std::FILE* out) { return writeFileData(map, nullptr, out); });
+  EXPECT_EQ(inflated(whole), mapBytes()) << "without a copy: the cells row by row, high byte first";
+  EXPECT_LT(whole.size(), 200u) << "a map of few values is small";
+
+  // What a file held besides the map's cells is carried as it stands: the map is not the file.
+  const std::string shortFile = "\x12\x34\x56";
+  const std::string longFile = mapBytes() + "tail\n";
+  for (const std::string& bytes : {shortFile, longFile, std::string()}) {
+    copyFile(bytes);
+    const std::string data =
+        written([](std::FILE* out) { return writeFileData(map, &fileCopy, out); });
+    EXPECT_EQ(inflated(data), bytes) << bytes.size() << " bytes";
+  }
 }
 
 // Names from outside (the levels folder, the level file) reach the title, the heading, the links
@@ -347,11 +359,11 @@ TEST_P(HtmlPage, HoldsThePictureTheCellsAndTheText) {
                            std::to_string(1440 * scale) + "\"";
   EXPECT_NE(html.find(size), std::string::npos) << size;
   EXPECT_EQ(between(html, "data-scale=\"", "\""), std::to_string(scale));
-  EXPECT_EQ(inflatedCells(between(html, "data-cells=\"", "\"")), mapCells());
+  EXPECT_EQ(inflated(between(html, "data-file=\"", "\"")), mapBytes());
 
   std::string text = written([](std::FILE* out) { return writeText(map, out); });
   text.pop_back();
-  EXPECT_EQ(inflatedText(between(html, "data-text=\"", "\"")), text)
+  EXPECT_EQ(inflated(between(html, "data-text=\"", "\"")), text)
       << "the text layer's data holds the text export's lines";
   EXPECT_NE(text.find("<>"), std::string::npos) << "the crafted characters are in the text";
   const std::size_t layer = html.find("<pre id=\"text\"");
@@ -361,7 +373,7 @@ TEST_P(HtmlPage, HoldsThePictureTheCellsAndTheText) {
 
   // Without its data, the page names nothing outside itself.
   std::string markup = html;
-  for (const char* data : {"base64,", "data-cells=\"", "data-text=\""}) {
+  for (const char* data : {"base64,", "data-file=\"", "data-text=\""}) {
     const std::size_t start = markup.find(data) + std::strlen(data);
     markup.erase(start, markup.find('"', start) - start);
   }
@@ -385,6 +397,8 @@ TEST_F(HtmlExport, TheGalleryShowsEveryLevelItKeptAndLinksItsPage) {
     details.level = levels[i];
     details.levelFileName = names[i];
     details.gallery = &gallery;
+    copyFile(i == 0 ? mapBytes() : mapBytes().substr(0, 1000));
+    details.file = &fileCopy;
     page(details);
     pictures[i] = written([](std::FILE* out) { return writeThumbnailPng(map, font, out); });
   }
@@ -406,10 +420,128 @@ TEST_F(HtmlExport, TheGalleryShowsEveryLevelItKeptAndLinksItsPage) {
         << name;
     EXPECT_NE(entry.find("\" width=\"288\" height=\"360\""), std::string::npos)
         << entry.substr(0, 80);
-    const std::string shown = entry.substr(entry.rfind("\">") + 2);
+    const std::string shown = between(entry, "alt=\"\">", "</a>");
     EXPECT_EQ(shown, std::string("Episode ") + levels[i].episode + ", level " + levels[i].level +
-                         "<br>" + name + "</a>");
+                         "<br>" + name);
+    EXPECT_EQ(entry.substr(entry.find("</a>")),
+              i == 0 ? "</a><span class=\"size\">23040 bytes</span><span class=\"note\"></span>"
+                     : "</a><span class=\"size\">1000 bytes</span><span class=\"note\">short: file "
+                       "holds 1000 of 23040 bytes</span>");
   }
+}
+
+struct FileSizeCase {
+  const char* what;
+  int bytes;
+  bool whole;
+  const char* size;
+  const char* note;
+};
+
+void PrintTo(const FileSizeCase& test, std::ostream* out) {
+  *out << test.what;
+}
+
+// clang-format off
+const FileSizeCase fileSizeCases[] = {
+    {"a level's length", levelFileBytes, true, "23040 bytes", ""},
+    {"short", 1000, true, "1000 bytes", "short: file holds 1000 of 23040 bytes"},
+    {"empty", 0, true, "0 bytes", "short: file holds 0 of 23040 bytes"},
+    {"long", levelFileBytes + 60, true, "23100 bytes", "long: file holds 60 bytes after the map"},
+    {"longer than a page carries", keptFileBytes, false, "over 1048576 bytes",
+     "long: file holds more after the map than a page carries"},
+};
+// clang-format on
+
+class FileSizes : public ::testing::TestWithParam<FileSizeCase> {};
+
+TEST_P(FileSizes, SayHowLongTheFileIsAndWhetherItIsALevelsLength) {
+  const FileSizeCase& test = GetParam();
+  fileCopy.size = test.bytes;
+  fileCopy.whole = test.whole;
+  const FileSize size = fileSizeOf(&fileCopy);
+  EXPECT_EQ(size.mapBytes, std::min(test.bytes, levelFileBytes));
+  EXPECT_EQ(written([&](std::FILE* out) { return writeFileSize(size, out); }), test.size);
+  EXPECT_EQ(written([&](std::FILE* out) { return writeFileNote(size, out); }), test.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FileSizes, ::testing::ValuesIn(fileSizeCases),
+                         test_support::caseName<FileSizeCase>);
+
+// The legend lists the values of the cells the file held, as --stats counts them; a short file's
+// other cells are the loader's fill and count for nothing.
+TEST_F(HtmlExport, TheLegendCountsTheFilesCells) {
+  fillMap(0x0741);
+  map[0][0] = 0x0F3C;
+  map[0][1] = 0x0F3C;
+  map[0][2] = 0x1E30;
+  map[0][3] = 0xFEFF;
+  copyFile(mapBytes().substr(0, 2 * 3 + 1));
+  ExportDetails details;
+  details.file = &fileCopy;
+  const std::string html = page(details);
+  const std::string legend = between(html, "<ol id=\"legend\" class=\"values\">\n", "</ol>");
+  const std::string item = "<li><button type=\"button\" aria-pressed=\"false\" data-value=\"";
+  EXPECT_EQ(legend, item +
+                        "3900\"><canvas width=\"9\" height=\"16\"></canvas><code>0F3C</code> "
+                        "<span class=\"count\">2</span></button></li>\n" +
+                        item +
+                        "7728\"><canvas width=\"9\" height=\"16\"></canvas><code>1E30</code> "
+                        "<span class=\"count\">1</span></button></li>\n");
+  EXPECT_NE(html.find("<h2>2 cell values</h2>"), std::string::npos);
+}
+
+// The page hands back the level file under its own name, when it carries the whole file.
+TEST_F(HtmlExport, TheDownloadIsTheWholeFileUnderItsName) {
+  fillMap(0x0741);
+  ExportDetails details;
+  details.levelFileName = "worldal2.vt1";
+  details.file = &fileCopy;
+  copyFile(mapBytes() + "tail");
+  std::string html = page(details);
+  EXPECT_EQ(inflated(between(html, "data-file=\"", "\"")), mapBytes() + "tail");
+  EXPECT_NE(html.find("<a id=\"download\" download=\"worldal2.vt1\">Level file worldal2.vt1, "
+                      "23044 bytes</a>"),
+            std::string::npos);
+
+  copyFile(mapBytes(), false);
+  html = page(details);
+  EXPECT_EQ(html.find("id=\"download\""), std::string::npos) << "no link to part of a file";
+  EXPECT_NE(html.find("Level file worldal2.vt1, over 23040 bytes: too long for the page to carry"),
+            std::string::npos);
+}
+
+// A page of a gallery leads back to the index and on to the levels before and after it.
+TEST_F(HtmlExport, AGalleryPageLinksItsNeighbours) {
+  fillMap(0x0741);
+  Gallery gallery{};
+  const LevelId before = {'1', 'C'}, after = {'2', '2'};
+  struct {
+    const LevelId* previous;
+    const LevelId* next;
+    const char* links;
+  } cases[] = {
+      {&before, &after,
+       "<nav><a href=\"index.html\">All levels</a> <a rel=\"prev\" href=\"worldalC.vt1.html\">"
+       "\xE2\x86\x90 Episode 1, level C</a> <a rel=\"next\" href=\"worldal2.vt2.html\">Episode "
+       "2, level 2 \xE2\x86\x92</a></nav>"},
+      {nullptr, &after,
+       "<nav><a href=\"index.html\">All levels</a> <a rel=\"next\" href=\"worldal2.vt2.html\">"
+       "Episode 2, level 2 \xE2\x86\x92</a></nav>"},
+      {&before, nullptr,
+       "<nav><a href=\"index.html\">All levels</a> <a rel=\"prev\" href=\"worldalC.vt1.html\">"
+       "\xE2\x86\x90 Episode 1, level C</a></nav>"},
+  };
+  for (const auto& test : cases) {
+    ExportDetails details;
+    details.level = {'2', '1'};
+    details.gallery = &gallery;
+    details.previousLevel = test.previous;
+    details.nextLevel = test.next;
+    const std::string html = page(details);
+    EXPECT_EQ("<nav>" + between(html, "<nav>", "</nav>") + "</nav>", test.links);
+  }
+  freeGallery(gallery);
 }
 
 // A picture read back one row at a time, as palette indexes.
