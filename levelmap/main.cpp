@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     case OptionsOutcome::version:
       std::fputs(versionText, stdout);
       return standardOutputFlushed(0) ? exitSuccess : exitFailure;
-    case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
+    case OptionsOutcome::usage: std::fputs(error, stderr); return exitUsage;
     case OptionsOutcome::run: break;
   }
   const LevelId start = {options.episode, options.level};

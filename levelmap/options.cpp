@@ -158,14 +158,21 @@ int rowOf(int code) {
   return -1;
 }
 
-constexpr const char hint[] = "; try 'levelmap --help'";
+constexpr char tryHelp[] = "Try 'levelmap --help' for more information.\n";
 
-// detail is what was given, shown with its control bytes made visible, so that the message stays
-// one line and the terminal does not act on it.
-OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
+// The reason on one line, then the way to the help, as GNU programs word them. detail is what was
+// given, shown with its control bytes made visible, so that the reason stays one line and the
+// terminal does not act on it; a detail too long for error is cut, never the line after it.
+OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail,
+                          const char* after = "") {
+  constexpr char program[] = "levelmap: ";
+  const std::size_t fixed =
+      sizeof program - 1 + std::strlen(what) + std::strlen(after) + 1 + sizeof tryHelp - 1;
   char shown[256];
-  std::snprintf(error, size, "levelmap: %s%s%s", what, visibleName(detail, shown, sizeof shown),
-                hint);
+  const std::size_t room = size > fixed + 1 ? size - fixed : 1;
+  std::snprintf(error, size, "%s%s%s%s\n%s", program, what,
+                visibleName(detail, shown, room < sizeof shown ? room : sizeof shown), after,
+                tryHelp);
   return OptionsOutcome::usage;
 }
 
@@ -282,10 +289,9 @@ OptionsOutcome unknownOption(char** argv, char* error, std::size_t size) {
     return usageError(error, size, "option takes no argument: ", given);
   char candidates[160];
   if (optopt == 0 && listCandidates(given, candidates, sizeof candidates)) {
-    char shown[128];
-    std::snprintf(error, size, "levelmap: ambiguous option: %s could be %s%s",
-                  visibleName(given, shown, sizeof shown), candidates, hint);
-    return OptionsOutcome::usage;
+    char could[176];
+    std::snprintf(could, sizeof could, " could be %s", candidates);
+    return usageError(error, size, "ambiguous option: ", given, could);
   }
   char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
   if (optopt != 0) given = shortName;
