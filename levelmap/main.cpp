@@ -31,7 +31,7 @@ std::uint8_t glyphInk[256];  // for the viewer's overview
 int main(int argc, char** argv) {
   openStandardDescriptors();
   std::setlocale(LC_ALL, "");
-  char error[256];
+  char error[512];  // room for every option named as a possibility
   switch (parseOptions(argc, argv, options, error, sizeof error)) {
     case OptionsOutcome::help:
       // The help is longer than the stream's buffer: a write can fail before the last flush.

@@ -21,7 +21,7 @@ OptionsOutcome parseLine(const std::vector<const char*>& arguments,
   std::vector<char*> argv;
   for (std::string& argument : storage) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  char text[256];
+  char text[512];  // as main's
   const OptionsOutcome outcome =
       parseOptions(static_cast<int>(argv.size()) - 1, argv.data(), options, text, sizeof text);
   error = text;
@@ -58,24 +58,45 @@ const LineCase lineCases[] = {
      "levelmap: --diff starts no viewer and writes no map; drop the other options"},
     {"a level with a newline", {"-l", "1\n"}, OptionsOutcome::usage, "levelmap: not a level: 1^J"},
     {"an unknown option with an escape", {"--\x1b[2J"}, OptionsOutcome::usage,
-     "levelmap: unknown option: --^[[2J"},
+     "levelmap: unrecognized option '--^[[2J'"},
     {"a short option that is a control", {"-\x01"}, OptionsOutcome::usage,
-     "levelmap: unknown option: -^A"},
+     "levelmap: invalid option -- '^A'"},
     {"an extension with a carriage return", {"-o", "map.png\r"}, OptionsOutcome::usage,
      "levelmap: unknown extension (.png, .txt, .ans or .html): map.png^M"},
+    // The errors slotpatch has too, in the same words.
+    {"an unknown long option", {"--bogus"}, OptionsOutcome::usage,
+     "levelmap: unrecognized option '--bogus'"},
+    {"an unknown short option in a group", {"-mx"}, OptionsOutcome::usage,
+     "levelmap: invalid option -- 'x'"},
+    {"an argument to an abbreviation that takes none", {"--he=1"}, OptionsOutcome::usage,
+     "levelmap: option '--help' doesn't allow an argument"},
+    // A missing argument names a long option whole, a short one by its letter alone.
+    {"a long option without its argument", {"--level"}, OptionsOutcome::usage,
+     "levelmap: option '--level' requires an argument"},
+    {"an abbreviation without its argument", {"--export-a"}, OptionsOutcome::usage,
+     "levelmap: option '--export-all' requires an argument"},
+    {"a short option without its argument", {"-m", "-l"}, OptionsOutcome::usage,
+     "levelmap: option requires an argument -- 'l'"},
+    {"a short option in a group without its argument", {"-md"}, OptionsOutcome::usage,
+     "levelmap: option requires an argument -- 'd'"},
     {"-h is --help", {"-l", "12", "-h"}, OptionsOutcome::help, ""},
     {"-V is --version", {"-V", "--frobnicate"}, OptionsOutcome::version, ""},
     {"-h in a group", {"-mh"}, OptionsOutcome::help, ""},
     {"an ambiguous prefix", {"--lev=2A"}, OptionsOutcome::usage,
-     "levelmap: ambiguous option: --lev=2A could be --level or --levels"},
+     "levelmap: option '--lev=2A' is ambiguous; possibilities: '--level' '--levels'"},
     {"an ambiguous prefix without an argument", {"--exp"}, OptionsOutcome::usage,
-     "levelmap: ambiguous option: --exp could be --export or --export-all"},
+     "levelmap: option '--exp' is ambiguous; possibilities: '--export' '--export-all'"},
+    // Every long option begins with the empty name before the '='.
+    {"the empty name", {"--=1"}, OptionsOutcome::usage,
+     "levelmap: option '--=1' is ambiguous; possibilities: '--compare' '--diff' '--edit' "
+     "'--export' '--export-all' '--follow' '--font' '--format' '--help' '--inspect' '--level' "
+     "'--levels' '--mouse' '--no-backup' '--palette' '--scale' '--stats' '--version'"},
     {"a prefix of one option", {"--mou", "--form=txt", "-o", "-", "--ins"}, OptionsOutcome::usage,
      "levelmap: --follow, --inspect, --compare, --edit and --no-backup are for the viewer"},
     {"a whole name that begins another", {"--export=map.txt", "--level=2a"}, OptionsOutcome::run,
      ""},
     {"an unknown name is not ambiguous", {"--x=1"}, OptionsOutcome::usage,
-     "levelmap: unknown option: --x=1"},
+     "levelmap: unrecognized option '--x=1'"},
     {"a folder is not a level file", {"game/"}, OptionsOutcome::usage,
      "levelmap: not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): game/"},
     {"no such level", {"game/worldalD.vt1"}, OptionsOutcome::usage,
@@ -85,7 +106,7 @@ const LineCase lineCases[] = {
     {"a longer name", {"worldal1.vt1.png"}, OptionsOutcome::usage,
      "levelmap: not a level file (worldalL.vtE: L 1-9 or A-C, E 1-3): worldal1.vt1.png"},
     {"two level files", {"worldal1.vt1", "worldal2.vt1"}, OptionsOutcome::usage,
-     "levelmap: unexpected argument: worldal2.vt1"},
+     "levelmap: extra operand 'worldal2.vt1'"},
     {"a level file and -d", {"-d", "x", "game/worldal1.vt1"}, OptionsOutcome::usage,
      "levelmap: a level file names the folder and the level; drop -d and -l"},
     {"a level file and -l", {"game/worldal1.vt1", "-l", "12"}, OptionsOutcome::usage,

@@ -66,21 +66,21 @@ done <<'TABLE'
 0|^Usage: levelmap \[OPTION\]|||-h
 0|^  -h, --help  |||-h
 # Usage errors: the reason, then the hint to --help, status 2.
-2||^levelmap: unknown option: --frobnicate$||--frobnicate
-2||^levelmap: unknown option: -x$||-x
-2||^levelmap: unknown option: -q$||--level=12 -qd x
-2||^levelmap: unknown option: -x$||-mx
-2||^levelmap: option takes no argument: --mouse=yes$||--mouse=yes
-2||^levelmap: option takes no argument: --help=me$||--help=me
-2||^levelmap: option takes no argument: --mou=1$||--mou=1
-2||^levelmap: ambiguous option: --lev=2A could be --level or --levels$||--lev=2A
-2||^levelmap: ambiguous option: --ex could be --export or --export-all$||--ex map.png
+2||^levelmap: unrecognized option '--frobnicate'$||--frobnicate
+2||^levelmap: invalid option -- 'x'$||-x
+2||^levelmap: invalid option -- 'q'$||--level=12 -qd x
+2||^levelmap: invalid option -- 'x'$||-mx
+2||^levelmap: option '--mouse' doesn't allow an argument$||--mouse=yes
+2||^levelmap: option '--help' doesn't allow an argument$||--help=me
+2||^levelmap: option '--mouse' doesn't allow an argument$||--mou=1
+2||^levelmap: option '--lev=2A' is ambiguous; possibilities: '--level' '--levels'$||--lev=2A
+2||^levelmap: option '--ex' is ambiguous; possibilities: '--export' '--export-all'$||--ex map.png
 2||^levelmap: not a level file \(worldalL\.vtE: L 1-9 or A-C, E 1-3\): extra$||extra
 2||^levelmap: not a level file .*: \.\./other$||-o map.png ../other
-2||^levelmap: unexpected argument: extra$||worldal1.vt1 extra -o map.png
+2||^levelmap: extra operand 'extra'$||worldal1.vt1 extra -o map.png
 2||^levelmap: a level file names the folder and the level; drop -d and -l$||-l 12 ../other/worldal2.vt1 -o map.png
-2||^levelmap: option needs an argument: --level$||--level
-2||^levelmap: option needs an argument: -o$||-o
+2||^levelmap: option '--level' requires an argument$||--level
+2||^levelmap: option requires an argument -- 'o'$||-o
 2||^levelmap: not a level: 4A$||-l 4A
 2||^levelmap: not a level: 1D$||--level=1D
 2||^levelmap: not a level: 10$||-l 10
@@ -110,8 +110,8 @@ done <<'TABLE'
 0|^      --compare=DIR  |||--help
 0|^      --diff=DIR  |||--help
 0|^  levelmap --diff=../orig -l 12  |||--help
-2||^levelmap: option needs an argument: --compare$||--compare
-2||^levelmap: option needs an argument: --diff$||--diff
+2||^levelmap: option '--compare' requires an argument$||--compare
+2||^levelmap: option '--diff' requires an argument$||--diff
 2||^levelmap: --follow, --inspect, --compare, --edit and --no-backup are for the viewer$||-f -o map.png
 2||--follow, --inspect, --compare, --edit and --no-backup are for the viewer||--inspect --export-all=out
 2||--follow, --inspect, --compare, --edit and --no-backup are for the viewer||--compare=../other -o map.txt
