@@ -31,7 +31,7 @@ std::uint8_t glyphInk[256];  // for the viewer's overview
 int main(int argc, char** argv) {
   openStandardDescriptors();
   std::setlocale(LC_ALL, "");
-  char error[256];
+  char error[512];  // room for every option named as a possibility
   switch (parseOptions(argc, argv, options, error, sizeof error)) {
     case OptionsOutcome::help:
       // The help is longer than the stream's buffer: a write can fail before the last flush.
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     case OptionsOutcome::version:
       std::fputs(versionText, stdout);
       return standardOutputFlushed(0) ? exitSuccess : exitFailure;
-    case OptionsOutcome::usage: std::fprintf(stderr, "%s\n", error); return exitUsage;
+    case OptionsOutcome::usage: std::fputs(error, stderr); return exitUsage;
     case OptionsOutcome::run: break;
   }
   const LevelId start = {options.episode, options.level};

@@ -158,21 +158,28 @@ int rowOf(int code) {
   return -1;
 }
 
-constexpr const char hint[] = "; try 'levelmap --help'";
+constexpr char tryHelp[] = "Try 'levelmap --help' for more information.\n";
 
-// detail is what was given, shown with its control bytes made visible, so that the message stays
-// one line and the terminal does not act on it.
-OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail) {
+// The reason on one line, then the way to the help, as GNU programs word them. detail is what was
+// given, shown with its control bytes made visible, so that the reason stays one line and the
+// terminal does not act on it; a detail too long for error is cut, never the line after it.
+OptionsOutcome usageError(char* error, std::size_t size, const char* what, const char* detail,
+                          const char* after = "") {
+  constexpr char program[] = "levelmap: ";
+  const std::size_t fixed =
+      sizeof program - 1 + std::strlen(what) + std::strlen(after) + 1 + sizeof tryHelp - 1;
   char shown[256];
-  std::snprintf(error, size, "levelmap: %s%s%s", what, visibleName(detail, shown, sizeof shown),
-                hint);
+  const std::size_t room = size > fixed + 1 ? size - fixed : 1;
+  std::snprintf(error, size, "%s%s%s%s\n%s", program, what,
+                visibleName(detail, shown, room < sizeof shown ? room : sizeof shown), after,
+                tryHelp);
   return OptionsOutcome::usage;
 }
 
-// Adds name to the list text is writing: "a", "a and b", "a, b and c" (or "or" for "and").
+// Adds name to the list text is writing: "a", "a and b", "a, b and c".
 void addToList(char* text, std::size_t size, const char* prefix, const char* name, int index,
-               bool last, const char* conjunction = " and ") {
-  const char* separator = index == 0 ? "" : last ? conjunction : ", ";
+               bool last) {
+  const char* separator = index == 0 ? "" : last ? " and " : ", ";
   const std::size_t used = std::strlen(text);
   if (used + 1 < size) std::snprintf(text + used, size - used, "%s%s%s", separator, prefix, name);
 }
@@ -241,24 +248,13 @@ bool scaleFromText(const char* text, int& scale) {
   return true;
 }
 
-// A known long option (or its abbreviation) given an argument it does not take sets optopt to its
-// code, as an unknown short option does to its letter.
-bool takesNoArgument(const char* given, int code) {
-  const char* equals = std::strchr(given, '=');
-  if (std::strncmp(given, "--", 2) != 0 || equals == nullptr || equals == given + 2) return false;
-  const auto length = static_cast<std::size_t>(equals - (given + 2));
-  for (const OptionRow& row : optionTable)
-    if (row.code == code && std::strncmp(given + 2, row.longName, length) == 0) return true;
-  return false;
-}
-
-// "--level or --levels": the long options that begin with the name given before any "=", in
-// alphabetical order; false when fewer than two do, and so the name is not ambiguous.
+// " '--level' '--levels'": the long options that begin with the name given before any "=", in
+// alphabetical order; false when fewer than two do, and so the name is not ambiguous. Every name
+// begins with the empty one, as getopt_long has it.
 bool listCandidates(const char* given, char* text, std::size_t size) {
   if (std::strncmp(given, "--", 2) != 0) return false;
   const char* name = given + 2;
   const std::size_t length = std::strcspn(name, "=");
-  if (length == 0) return false;
   const char* candidates[optionCount];
   int count = 0;
   for (const OptionRow& row : optionTable) {
@@ -269,27 +265,45 @@ bool listCandidates(const char* given, char* text, std::size_t size) {
     candidates[at] = row.longName;
   }
   text[0] = '\0';
-  for (int i = 0; i < count; ++i)
-    addToList(text, size, "--", candidates[i], i, i + 1 == count, " or ");
+  for (int i = 0; i < count; ++i) {
+    const std::size_t used = std::strlen(text);
+    if (used + 1 < size) std::snprintf(text + used, size - used, " '--%s'", candidates[i]);
+  }
   return count >= 2;
 }
 
-// What getopt_long did not take: the option given as it was written.
+// What getopt_long did not take, in its own words. optopt holds the code of a known option given
+// an argument it takes none of, the letter of an unknown short option, and 0 for a long name that
+// is no option's or is more than one's.
 OptionsOutcome unknownOption(char** argv, char* error, std::size_t size) {
-  // A long option has been stepped over; a short one may stand inside a group such as -xd.
-  const char* given = argv[optind - 1];
-  if (optopt != 0 && takesNoArgument(given, optopt))
-    return usageError(error, size, "option takes no argument: ", given);
-  char candidates[160];
-  if (optopt == 0 && listCandidates(given, candidates, sizeof candidates)) {
-    char shown[128];
-    std::snprintf(error, size, "levelmap: ambiguous option: %s could be %s%s",
-                  visibleName(given, shown, sizeof shown), candidates, hint);
-    return OptionsOutcome::usage;
+  const int row = rowOf(optopt);
+  if (row >= 0)
+    return usageError(error, size, "option '--", optionTable[row].longName,
+                      "' doesn't allow an argument");
+  if (optopt != 0) {
+    const char letter[2] = {static_cast<char>(optopt), '\0'};
+    return usageError(error, size, "invalid option -- '", letter, "'");
   }
-  char shortName[3] = {'-', static_cast<char>(optopt), '\0'};
-  if (optopt != 0) given = shortName;
-  return usageError(error, size, "unknown option: ", given);
+  // A long option has been stepped over, so it is the argument before optind.
+  const char* given = argv[optind - 1];
+  char candidates[256];
+  if (listCandidates(given, candidates, sizeof candidates)) {
+    char possibilities[288];
+    std::snprintf(possibilities, sizeof possibilities, "' is ambiguous; possibilities:%s",
+                  candidates);
+    return usageError(error, size, "option '", given, possibilities);
+  }
+  return usageError(error, size, "unrecognized option '", given, "'");
+}
+
+// An option at the end of the line that needs an argument: a long one is named by its whole name
+// (also when abbreviated), a short one by its letter.
+OptionsOutcome missingArgument(char** argv, char* error, std::size_t size) {
+  const OptionRow& row = optionTable[rowOf(optopt)];
+  if (std::strncmp(argv[optind - 1], "--", 2) == 0)
+    return usageError(error, size, "option '--", row.longName, "' requires an argument");
+  const char letter[2] = {row.shortName, '\0'};
+  return usageError(error, size, "option requires an argument -- '", letter, "'");
 }
 
 // Takes one option's argument into options.
@@ -357,19 +371,19 @@ OptionsOutcome takeOption(int code, const char* argument, Options& options, char
 // Reads every option into options and given, in order; the first bad one ends the parse.
 OptionsOutcome parse(int argc, char** argv, Options& options, Given& given, char* error,
                      std::size_t size) {
-  opterr = 0;  // the messages are ours, one line each
+  opterr = 0;  // the messages are ours, with the control bytes of what was given made visible
   optind = 0;  // GNU getopt starts afresh, so the parser can run more than once
   for (;;) {
     const int code = getopt_long(argc, argv, shortOptions.data(), longOptions.data(), nullptr);
     if (code == -1) break;
-    if (code == ':') return usageError(error, size, "option needs an argument: ", argv[optind - 1]);
+    if (code == ':') return missingArgument(argv, error, size);
     const int row = rowOf(code);
     if (row < 0) return unknownOption(argv, error, size);
     given.rows[row] = true;
     const OptionsOutcome outcome = takeOption(code, optarg, options, error, size);
     if (outcome != OptionsOutcome::run) return outcome;
   }
-  if (optind + 1 < argc) return usageError(error, size, "unexpected argument: ", argv[optind + 1]);
+  if (optind + 1 < argc) return usageError(error, size, "extra operand '", argv[optind + 1], "'");
   if (optind == argc) return OptionsOutcome::run;
   given.levelFile = true;
   return takeLevelFile(argv[optind], options, error, size);

@@ -12,7 +12,7 @@ enum class OptionsOutcome {
   run,   // start the viewer, or export
   help,  // usage on standard output, exitSuccess
   version,
-  usage,  // a one-line hint is in the error text, exitUsage
+  usage,  // the reason and the way to --help are in the error text, exitUsage
 };
 
 struct Options {
@@ -36,7 +36,8 @@ struct Options {
   bool noBackup = false;                // the first save keeps no NAME~
 };
 
-// Reads argv (getopt_long, GNU style); an error is described in error (one line, no newline).
+// Reads argv (getopt_long, GNU style); an error is described in error as the lines for standard
+// error, line ends included: the reason, then the hint to --help.
 // A level file's path after the options is cut at its last slash in argv to name its folder.
 OptionsOutcome parseOptions(int argc, char** argv, Options& options, char* error,
                             std::size_t errorSize);

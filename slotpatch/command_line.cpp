@@ -14,6 +14,8 @@ namespace {
 // Apart from the letters, so that an error names a long option as it was given.
 enum LongValue { helpOption = 256, versionOption, backupOption };
 
+// In alphabetical order: an ambiguous prefix lists its possibilities in this order, and levelmap
+// lists its own alphabetically.
 const option longOptions[] = {
     {"backup", no_argument, nullptr, backupOption},
     {"help", no_argument, nullptr, helpOption},

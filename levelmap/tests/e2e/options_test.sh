@@ -15,7 +15,8 @@ folders=("$work/run" "$work/other" "$work/empty")
 snapshot() { find "${folders[@]}" | sort; find "${folders[@]}" -type f -exec sha256sum {} + | sort; }
 
 rows=0
-# status | stdout (extended regex, one line of it; empty: nothing) | stderr (the same) |
+# status | stdout (extended regex, one line of it; empty: nothing) | stderr (the same, for its
+# first line) |
 # output the row makes (a file or folder in the run folder; empty: none) | arguments
 while IFS='|' read -r status out err made args; do
   [[ -z $status || $status == \#* ]] && continue
@@ -33,8 +34,14 @@ while IFS='|' read -r status out err made args; do
   if [[ -z $err ]]; then
     expect_eq "$what: standard error" "" "$(cat "$work/stderr")"
   else
-    expect_eq "$what: one line on standard error" "1" "$(wc -l <"$work/stderr")"
-    grep -qE -- "$err" "$work/stderr" || fail "$what: standard error lacks /$err/: $(cat "$work/stderr")"
+    # A usage error gives its reason, then the hint to --help; any other error the reason alone.
+    lines=1
+    [[ $status == 2 ]] && lines=2
+    expect_eq "$what: lines on standard error" "$lines" "$(wc -l <"$work/stderr")"
+    grep -qE -- "$err" <(head -n 1 "$work/stderr") || fail "$what: standard error's first line lacks /$err/: $(cat "$work/stderr")"
+    if [[ $status == 2 ]]; then
+      expect_eq "$what: the hint" "Try 'levelmap --help' for more information." "$(tail -n 1 "$work/stderr")"
+    fi
   fi
   if [[ -n $made ]]; then
     [[ -e $made ]] || fail "$what: made no $made"
@@ -58,69 +65,69 @@ done <<'TABLE'
 0|^License MIT: see the file LICENSE|||-V
 0|^Usage: levelmap \[OPTION\]|||-h
 0|^  -h, --help  |||-h
-# Usage errors: a one-line hint, status 2.
-2||^levelmap: unknown option: --frobnicate; try 'levelmap --help'$||--frobnicate
-2||^levelmap: unknown option: -x; try||-x
-2||^levelmap: unknown option: -q; try||--level=12 -qd x
-2||^levelmap: unknown option: -x; try||-mx
-2||^levelmap: option takes no argument: --mouse=yes; try||--mouse=yes
-2||^levelmap: option takes no argument: --help=me; try||--help=me
-2||^levelmap: option takes no argument: --mou=1; try||--mou=1
-2||^levelmap: ambiguous option: --lev=2A could be --level or --levels; try 'levelmap --help'$||--lev=2A
-2||^levelmap: ambiguous option: --ex could be --export or --export-all; try||--ex map.png
-2||^levelmap: not a level file \(worldalL\.vtE: L 1-9 or A-C, E 1-3\): extra; try||extra
-2||^levelmap: not a level file .*: \.\./other; try||-o map.png ../other
-2||^levelmap: unexpected argument: extra; try||worldal1.vt1 extra -o map.png
-2||^levelmap: a level file names the folder and the level; drop -d and -l; try||-l 12 ../other/worldal2.vt1 -o map.png
-2||^levelmap: option needs an argument: --level; try||--level
-2||^levelmap: option needs an argument: -o; try||-o
-2||^levelmap: not a level: 4A; try||-l 4A
-2||^levelmap: not a level: 1D; try||--level=1D
-2||^levelmap: not a level: 10; try||-l 10
-2||^levelmap: not a level: 11x; try||-l 11x
-2||^levelmap: not a level: ; try||--level=
-2||^levelmap: not a level: 1\^J\^\[\[2J; try||-l $'1\n\e[2J'
-2||^levelmap: not a level file .*: a\^Mb\^H; try||$'a\rb\b'
-2||^levelmap: the levels folder has no name; try||-d ""
-2||^levelmap: the levels folder has no name; try||--levels= -o x.txt
-2||^levelmap: --export-all needs a folder name; try||--export-all=
-2||unknown extension \(.png, .txt, .ans or .html\): map.gif; try||-o map.gif
+# Usage errors: the reason, then the hint to --help, status 2.
+2||^levelmap: unrecognized option '--frobnicate'$||--frobnicate
+2||^levelmap: invalid option -- 'x'$||-x
+2||^levelmap: invalid option -- 'q'$||--level=12 -qd x
+2||^levelmap: invalid option -- 'x'$||-mx
+2||^levelmap: option '--mouse' doesn't allow an argument$||--mouse=yes
+2||^levelmap: option '--help' doesn't allow an argument$||--help=me
+2||^levelmap: option '--mouse' doesn't allow an argument$||--mou=1
+2||^levelmap: option '--lev=2A' is ambiguous; possibilities: '--level' '--levels'$||--lev=2A
+2||^levelmap: option '--ex' is ambiguous; possibilities: '--export' '--export-all'$||--ex map.png
+2||^levelmap: not a level file \(worldalL\.vtE: L 1-9 or A-C, E 1-3\): extra$||extra
+2||^levelmap: not a level file .*: \.\./other$||-o map.png ../other
+2||^levelmap: extra operand 'extra'$||worldal1.vt1 extra -o map.png
+2||^levelmap: a level file names the folder and the level; drop -d and -l$||-l 12 ../other/worldal2.vt1 -o map.png
+2||^levelmap: option '--level' requires an argument$||--level
+2||^levelmap: option requires an argument -- 'o'$||-o
+2||^levelmap: not a level: 4A$||-l 4A
+2||^levelmap: not a level: 1D$||--level=1D
+2||^levelmap: not a level: 10$||-l 10
+2||^levelmap: not a level: 11x$||-l 11x
+2||^levelmap: not a level: $||--level=
+2||^levelmap: not a level: 1\^J\^\[\[2J$||-l $'1\n\e[2J'
+2||^levelmap: not a level file .*: a\^Mb\^H$||$'a\rb\b'
+2||^levelmap: the levels folder has no name$||-d ""
+2||^levelmap: the levels folder has no name$||--levels= -o x.txt
+2||^levelmap: --export-all needs a folder name$||--export-all=
+2||unknown extension \(.png, .txt, .ans or .html\): map.gif$||-o map.gif
 2||unknown extension||-o map
-2||unknown format \(png, txt, ans or html\): gif; try||-o map.png --format=gif
-2||unknown palette \(vga or terminal\): cga; try||--palette=cga
+2||unknown format \(png, txt, ans or html\): gif$||-o map.png --format=gif
+2||unknown palette \(vga or terminal\): cga$||--palette=cga
 2||-o and --export-all exclude each other||-o a.png --export-all=out
 2||-o - needs --format||-o -
 2||--format needs -o or --export-all||--format=txt
 2||--export-all writes every level; drop -l||--export-all=out -l 12
-2||^levelmap: not a scale \(1 to 8\): 9; try||-o map.png --scale=9
-2||^levelmap: not a scale \(1 to 8\): 0; try||--scale=0 --export-all=out --format=html
-2||^levelmap: --scale is for png and html, not txt; try||--scale=2 -o map.txt
-2||^levelmap: --scale is for png and html, not ans; try||--scale=1 --export-all=out --format=ans
-2||^levelmap: --scale needs -o or --export-all; try||--scale=2
+2||^levelmap: not a scale \(1 to 8\): 9$||-o map.png --scale=9
+2||^levelmap: not a scale \(1 to 8\): 0$||--scale=0 --export-all=out --format=html
+2||^levelmap: --scale is for png and html, not txt$||--scale=2 -o map.txt
+2||^levelmap: --scale is for png and html, not ans$||--scale=1 --export-all=out --format=ans
+2||^levelmap: --scale needs -o or --export-all$||--scale=2
 # The options of the viewer's row 24 and --diff, in the help and against the exports.
 0|^  -f, --follow  |||--help
 0|^      --inspect  |||--help
 0|^      --compare=DIR  |||--help
 0|^      --diff=DIR  |||--help
 0|^  levelmap --diff=../orig -l 12  |||--help
-2||^levelmap: option needs an argument: --compare; try||--compare
-2||^levelmap: option needs an argument: --diff; try||--diff
-2||^levelmap: --follow, --inspect, --compare, --edit and --no-backup are for the viewer; try||-f -o map.png
+2||^levelmap: option '--compare' requires an argument$||--compare
+2||^levelmap: option '--diff' requires an argument$||--diff
+2||^levelmap: --follow, --inspect, --compare, --edit and --no-backup are for the viewer$||-f -o map.png
 2||--follow, --inspect, --compare, --edit and --no-backup are for the viewer||--inspect --export-all=out
 2||--follow, --inspect, --compare, --edit and --no-backup are for the viewer||--compare=../other -o map.txt
-2||^levelmap: --diff starts no viewer and writes no map; drop the other options; try||--diff=../other --inspect
+2||^levelmap: --diff starts no viewer and writes no map; drop the other options$||--diff=../other --inspect
 2||--diff starts no viewer and writes no map; drop the other options||--diff=../other -m
 2||--diff starts no viewer and writes no map; drop the other options||--palette=vga --diff=../other
 # Editing: in the help, only for the viewer, --no-backup only with it.
 0|^  -e, --edit  |||--help
 0|^      --no-backup  |||--help
-2||are for the viewer; try||-e -o map.txt
-2||are for the viewer; try||--edit --export-all=out
+2||are for the viewer$||-e -o map.txt
+2||are for the viewer$||--edit --export-all=out
 2||^levelmap: --diff starts no viewer||--diff=../other --edit
-2||^levelmap: --no-backup is for --edit; try||--no-backup
+2||^levelmap: --no-backup is for --edit$||--no-backup
 # An empty folder name is refused: it would be the root folder.
-2||^levelmap: --compare needs a folder name; try||--compare=
-2||^levelmap: --diff needs a folder name; try||--diff= -l 12
+2||^levelmap: --compare needs a folder name$||--compare=
+2||^levelmap: --diff needs a folder name$||--diff= -l 12
 # Exports.
 0|||map.png|-o map.png
 0|||map.txt|-l 1a -o map.txt

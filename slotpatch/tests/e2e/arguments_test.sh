@@ -18,6 +18,8 @@ cases=(
   "--version@0@slotpatch $version@"
   "-V --backup@0@slotpatch $version@"
   "--slot=1@2@@unrecognized option '--slot=1'"
+  "-x@2@@invalid option -- 'x'"
+  "--help=me@2@@option '--help' doesn't allow an argument"
   "--backup 1 2@2@@extra operand '2'"
 )
 
