@@ -1,6 +1,8 @@
 // The table of export formats, and the lookups by format, by name and by a file's extension.
 #include "export_formats.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "html_export.h"
@@ -25,16 +27,17 @@ bool writeColourTextOnly(const LevelMap& map, const PcFont&, const ExportDetails
 
 // clang-format off
 const ExportFormatInfo exportFormats[] = {
-    // format            name           kind                          font   binary scaled gallery
-    {ExportFormat::png,  "png",         "PNG picture",                 true,  true,  true,  false,
-     writeScaledPng},
-    {ExportFormat::txt,  "txt",         "plain UTF-8 text",            false, false, false, false,
-     writeTextOnly},
-    {ExportFormat::ans,  "ans",         "UTF-8 text in 24-bit colour", false, false, false, false,
-     writeColourTextOnly},
+    // format            name           other    kind
+    //                   font   binary scaled gallery writer
+    {ExportFormat::png,  "png",         nullptr, "PNG picture",
+                         true,  true,  true,  false,  writeScaledPng},
+    {ExportFormat::txt,  "txt",         nullptr, "plain UTF-8 text",
+                         false, false, false, false,  writeTextOnly},
+    {ExportFormat::ans,  "ans",         nullptr, "UTF-8 text in 24-bit colour",
+                         false, false, false, false,  writeColourTextOnly},
     // The gallery's index links its pages by this name.
-    {ExportFormat::html, pageExtension, "self-contained web page",     true,  false, true,  true,
-     writeHtmlPage},
+    {ExportFormat::html, pageExtension, "htm",   "self-contained web page",
+                         true,  false, true,  true,   writeHtmlPage},
 };
 // clang-format on
 const int exportFormatCount = sizeof exportFormats / sizeof exportFormats[0];
@@ -55,7 +58,11 @@ ExportFormat formatOfName(const char* name) {
   const char* dot = std::strrchr(name, '.');
   const char* slash = std::strrchr(name, '/');
   if (dot == nullptr || (slash != nullptr && dot < slash)) return ExportFormat::none;
-  return formatNamed(dot + 1);
+  for (const ExportFormatInfo& info : exportFormats)
+    if (strcasecmp(info.name, dot + 1) == 0 ||
+        (info.otherExtension != nullptr && strcasecmp(info.otherExtension, dot + 1) == 0))
+      return info.format;
+  return ExportFormat::none;
 }
 
 void listFormats(const char* prefix, char* text, std::size_t size) {

@@ -16,6 +16,8 @@ enum class ExportFormat { none, png, txt, ans, html };
 struct ExportFormatInfo {
   ExportFormat format;
   const char* name;  // as --format takes it, and the file name's extension after the dot
+  // Another extension a file name may ask for the format by, or nullptr.
+  const char* otherExtension;
   const char* kind;  // what a file of it holds, for --help and messages
   bool needsFont;    // drawn with the glyphs of a PSF font: takes --font
   bool binary;       // never written to a terminal
@@ -33,7 +35,8 @@ extern const int exportFormatCount;
 const ExportFormatInfo* formatInfo(ExportFormat format);
 // The format of that name ("png"), or none.
 ExportFormat formatNamed(const char* name);
-// The format a file name asks for by its extension, or none.
+// The format a file name asks for by its extension (its name or its other extension, in any
+// case: MAP.PNG, map.htm), or none.
 ExportFormat formatOfName(const char* name);
 // The names of every format for a message, each after prefix: "png, txt or ans" (prefix "") or
 // ".png, .txt or .ans" (prefix ".").

@@ -19,12 +19,27 @@ TEST(ExportFormats, EachRowIsFoundByItsNameAndByItsExtension) {
   }
 }
 
+// A file name asks for its format in any case, as the users' own files are named.
+TEST(ExportFormats, ExtensionsAreMatchedInAnyCase) {
+  const struct {
+    const char* name;
+    ExportFormat format;
+  } cases[] = {
+      {"MAP.PNG", ExportFormat::png},        {"map.Txt", ExportFormat::txt},
+      {"map.ANS", ExportFormat::ans},        {"map.HTML", ExportFormat::html},
+      {"maps/map.htm", ExportFormat::html},  {"MAP.HTM", ExportFormat::html},
+  };
+  for (const auto& test : cases) EXPECT_EQ(formatOfName(test.name), test.format) << test.name;
+}
+
 TEST(ExportFormats, NamesOutsideTheTableAreNone) {
   EXPECT_EQ(formatNamed("gif"), ExportFormat::none);
   EXPECT_EQ(formatNamed(""), ExportFormat::none);
   EXPECT_EQ(formatNamed("PNG"), ExportFormat::none) << "names are exact";
   EXPECT_EQ(formatOfName("map"), ExportFormat::none);
   EXPECT_EQ(formatOfName("maps.png/level"), ExportFormat::none) << "a dot in a folder's name";
+  EXPECT_EQ(formatOfName("map.pn"), ExportFormat::none) << "an extension is whole";
+  EXPECT_EQ(formatOfName("map.pngs"), ExportFormat::none);
   EXPECT_EQ(formatInfo(ExportFormat::none), nullptr);
 }
 

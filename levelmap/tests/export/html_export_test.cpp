@@ -659,8 +659,10 @@ const OptionsCase optionsCases[] = {
      ExportFormat::ans, 1, "--scale is for png and html, not ans\n"},
     {"scale without an export", {"--scale=2"}, OptionsOutcome::usage, ExportFormat::none, 2,
      "--scale needs -o or --export-all\n"},
-    {"an unknown format lists html", {"-o", "map.htm"}, OptionsOutcome::usage, ExportFormat::none,
-     1, "unknown extension (.png, .txt, .ans or .html): map.htm\n"},
+    {"an unknown format lists html", {"-o", "map.xhtml"}, OptionsOutcome::usage,
+     ExportFormat::none, 1, "unknown extension (.png, .txt, .ans or .html): map.xhtml\n"},
+    {"an extension in capitals", {"-o", "MAP.HTML"}, OptionsOutcome::run, ExportFormat::html, 1, ""},
+    {"the short extension", {"-o", "map.htm"}, OptionsOutcome::run, ExportFormat::html, 1, ""},
 };
 // clang-format on
 
@@ -688,7 +690,8 @@ INSTANTIATE_TEST_SUITE_P(Options, ExportOptions, ::testing::ValuesIn(optionsCase
 
 TEST(ExportFormats, HtmlByItsExtension) {
   EXPECT_EQ(formatOfName("site/worldal1.vt1.html"), ExportFormat::html);
-  EXPECT_EQ(formatOfName("map.HTML"), ExportFormat::none);
+  EXPECT_EQ(formatOfName("map.HTML"), ExportFormat::html);
+  EXPECT_EQ(formatOfName("map.htm"), ExportFormat::html);
   EXPECT_STREQ(formatInfo(ExportFormat::html)->name, "html");
 }
 
