@@ -47,7 +47,7 @@ while IFS='|' read -r status out err made args; do
     [[ -e $made ]] || fail "$what: made no $made"
     case $made in
       *.txt) expect_eq "$what: lines of $made" "90" "$(wc -l <"$made")" ;;
-      *.png) expect_eq "$what: $made is a PNG of 1152x1440" "PNG image data, 1152 x 1440, 4-bit colormap, non-interlaced" \
+      *.png | *.PNG) expect_eq "$what: $made is a PNG of 1152x1440" "PNG image data, 1152 x 1440, 4-bit colormap, non-interlaced" \
                "$(file -b "$made")" ;;
     esac
     rm -rf "$made"
@@ -138,6 +138,10 @@ done <<'TABLE'
 0|||f.png|--font=$font_dir/default8x16.psf.gz -o f.png
 0|||one.png|--scale=1 -o one.png
 0|||map.html|-l 1a -o map.html --scale=3
+# An extension asks for its format in any case; .htm is a web page.
+0|||MAP.PNG|-o MAP.PNG
+0|||map.HTML|-o map.HTML
+0|||map.htm|-o map.htm
 0|^<!DOCTYPE html>$|||-o - --format=html
 0|^.{128}$|||-o - --format=txt
 0|^.\[48;2;0;0;0m|||-o - --format=ans
