@@ -74,11 +74,12 @@ constexpr OptionRow optionTable[] = {
      "Shift to select text with the mouse as usual)"},
     {"export", 'o', "FILE", exportOption, exportRun, nullptr, HelpList::extensions,
      "write the whole map of the level to FILE and exit; its extension\n"
-     "(%s) names the format; FILE - is standard\n"
-     "output, with --format"},
+     "(%s, in any case; .htm too) names the\n"
+     "format; FILE - is standard output, with --format"},
     {"export-all", '\0', "DIR", exportAllOption, exportRun, nullptr, HelpList::none,
      "write every level of the levels folder into DIR, one file each;\n"
-     "with html also DIR/index.html, a gallery of them"},
+     "with html also DIR/index.html, a gallery of them with each\n"
+     "file's size, and pages that lead from one level to the next"},
     {"format", '\0', "FORMAT", formatOption, exportRun, nullptr, HelpList::formatNames,
      "%s for the exports (default: the extension;\n"
      "png for --export-all)"},
@@ -505,8 +506,9 @@ constexpr char usageTail[] =
 constexpr char usageExamples[] =
     "\n"
     "Examples:\n"
-    "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture, its text\n"
-    "                                   and the value of the cell under the pointer\n"
+    "  levelmap -l 2A -o map.html     episode 2, level A as one web page: the picture fitted to\n"
+    "                                   the window, the cell under the pointer, the values in\n"
+    "                                   the level and its file to download\n"
     "  levelmap --export-all=site --format=html --scale=2\n"
     "                                 every level as a page of twice the size, and a gallery of\n"
     "                                   them in site/index.html\n"
