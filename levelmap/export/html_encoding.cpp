@@ -203,7 +203,12 @@ bool writeBase64(const unsigned char* data, std::size_t size, std::FILE* out) {
 }
 
 bool writeFileData(const LevelMap& map, const LevelFileCopy* file, std::FILE* out) {
-  if (file != nullptr) return writeDeflated(file->bytes, static_cast<std::size_t>(file->size), out);
+  if (file != nullptr) {
+    // Of a file too long to hand back, the map's bytes are all the page needs.
+    const FileSize size = fileSizeOf(file);
+    return writeDeflated(file->bytes,
+                         static_cast<std::size_t>(size.whole ? size.bytes : size.mapBytes), out);
+  }
   static unsigned char bytes[levelFileBytes];
   unsigned char* at = bytes;
   for (const auto& row : map)

@@ -47,8 +47,8 @@ bool writeBase64(const unsigned char* data, std::size_t size, std::FILE* out);
 
 // The level file's bytes as they were read (the cells row by row, two bytes each with the high
 // byte first, and any bytes after them), compressed by zlib (which a browser's
-// DecompressionStream("deflate") inflates), in base64. Without a copy of the file, the map's
-// cells as a whole file would hold them.
+// DecompressionStream("deflate") inflates), in base64: only the map's bytes of a file longer than
+// its copy. Without a copy of the file, the map's cells as a whole file would hold them.
 bool writeFileData(const LevelMap& map, const LevelFileCopy* file, std::FILE* out);
 // The text export's 90 lines (without the last line's end), packed the same way: the page's
 // script lays them over the picture, the picture's own text in a tenth of its size.

@@ -504,10 +504,11 @@ TEST_F(HtmlExport, TheDownloadIsTheWholeFileUnderItsName) {
                       "23044 bytes</a>"),
             std::string::npos);
 
-  copyFile(mapBytes(), false);
+  copyFile(mapBytes() + "more", false);
   html = page(details);
   EXPECT_EQ(html.find("id=\"download\""), std::string::npos) << "no link to part of a file";
-  EXPECT_NE(html.find("Level file worldal2.vt1, over 23040 bytes: too long for the page to carry"),
+  EXPECT_EQ(inflated(between(html, "data-file=\"", "\"")), mapBytes()) << "nor its bytes";
+  EXPECT_NE(html.find("Level file worldal2.vt1, over 23044 bytes: too long for the page to carry"),
             std::string::npos);
 }
 
