@@ -38,6 +38,18 @@ bool loadFont(const char* fontFile) {
   return true;
 }
 
+// What an export of the level just loaded says about it.
+ExportDetails detailsOf(const ExportSettings& settings, LevelId level, const char* fileName,
+                        const char* folderName) {
+  ExportDetails details;
+  details.scale = settings.scale;
+  details.level = level;
+  details.levelFileName = fileName;
+  details.levelsFolderName = folderName;
+  details.file = &exportedFile;
+  return details;
+}
+
 }  // namespace
 
 void folderBaseName(const char* folder, char* name, std::size_t size) {
@@ -81,12 +93,7 @@ int exportLevel(LevelId level, const ExportSettings& settings, const char* targe
   if (info->needsFont && !loadFont(settings.fontFile)) return exitFailure;
   char folderName[PATH_MAX];
   folderBaseName(settings.levelsFolder, folderName, sizeof folderName);
-  ExportDetails details;
-  details.scale = settings.scale;
-  details.level = level;
-  details.levelFileName = fileName;
-  details.levelsFolderName = folderName;
-  details.file = &exportedFile;
+  const ExportDetails details = detailsOf(settings, level, fileName, folderName);
   if (toStandardOutput) {
     errno = 0;
     const bool written = info->write(exportedMap, font, details, stdout);
@@ -202,12 +209,7 @@ int exportEveryLevel(const ExportSettings& settings, const char* folder) {
       char path[PATH_MAX];
       std::snprintf(path, sizeof path, "%s/%s.%s", folder, fileName, info->name);
       char error[PATH_MAX + 128];
-      ExportDetails details;
-      details.scale = settings.scale;
-      details.level = id;
-      details.levelFileName = fileName;
-      details.levelsFolderName = folderName;
-      details.file = &exportedFile;
+      ExportDetails details = detailsOf(settings, id, fileName, folderName);
       if (info->gallery) {
         details.gallery = &gallery;
         details.previousLevel = neighbour(id, -1, presentLevels, presentCount);
