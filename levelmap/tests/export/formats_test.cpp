@@ -25,9 +25,9 @@ TEST(ExportFormats, ExtensionsAreMatchedInAnyCase) {
     const char* name;
     ExportFormat format;
   } cases[] = {
-      {"MAP.PNG", ExportFormat::png},        {"map.Txt", ExportFormat::txt},
-      {"map.ANS", ExportFormat::ans},        {"map.HTML", ExportFormat::html},
-      {"maps/map.htm", ExportFormat::html},  {"MAP.HTM", ExportFormat::html},
+      {"MAP.PNG", ExportFormat::png},       {"map.Txt", ExportFormat::txt},
+      {"map.ANS", ExportFormat::ans},       {"map.HTML", ExportFormat::html},
+      {"maps/map.htm", ExportFormat::html}, {"MAP.HTM", ExportFormat::html},
   };
   for (const auto& test : cases) EXPECT_EQ(formatOfName(test.name), test.format) << test.name;
 }
