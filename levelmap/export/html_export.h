@@ -1,7 +1,9 @@
-// A level as one self-contained web page: the PNG picture inline, an invisible text layer over it
-// for the browser's find and copy, and the value of the cell under the pointer. A page of
-// --export-all's gallery links back to its index and leaves its thumbnail to the gallery
-// (html_gallery.h); the pieces both pages share are in html_encoding.h.
+// A level as one self-contained web page: the PNG picture inline, fitted to the window and zoomed
+// by the page's script, an invisible text layer over it for the browser's find and copy, the
+// value of the cell under the pointer in row 24's words, a grid, a legend of the cells' values,
+// and the level file's own bytes to download. A page of --export-all's gallery links back to its
+// index and to its neighbours, and leaves its thumbnail to the gallery (html_gallery.h); the
+// pieces both pages share are in html_encoding.h.
 #pragma once
 
 #include <cstdio>
