@@ -88,16 +88,18 @@ bool writeTools(const ExportDetails& details, const FileSize& size, std::FILE* o
       " <output id=\"zoom\">100 %</output></span>\n"
       "<label><input id=\"grid\" type=\"checkbox\"> Grid</label>\n",
       out);
+  // Only a file the page carries whole is a link.
   if (size.whole)
     written = written && putText("<a id=\"download\" download=\"", out) &&
-              writeHtmlEscaped(details.levelFileName, out) && putText("\">Level file ", out) &&
-              writeHtmlEscaped(details.levelFileName, out) && putText(", ", out) &&
-              writeFileSize(size, out) && putText("</a>\n", out);
+              writeHtmlEscaped(details.levelFileName, out) && putText("\">", out);
   else
-    written = written && putText("<span>Level file ", out) &&
-              writeHtmlEscaped(details.levelFileName, out) && putText(", ", out) &&
-              writeFileSize(size, out) && putText(": too long for the page to carry</span>\n", out);
-  return written && putText("</div>\n", out);
+    written = written && putText("<span>", out);
+  written = written && putText("Level file ", out) &&
+            writeHtmlEscaped(details.levelFileName, out) && putText(", ", out) &&
+            writeFileSize(size, out);
+  return written &&
+         putText(size.whole ? "</a>\n" : ": too long for the page to carry</span>\n", out) &&
+         putText("</div>\n", out);
 }
 
 // The values the file's cells hold, most frequent first, each a button that marks its cells; the

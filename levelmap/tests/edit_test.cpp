@@ -21,7 +21,6 @@ Viewer viewer;
 
 constexpr int infoRow = 24;
 constexpr int textColumn = 6;
-constexpr int lastTextColumn = 74;
 constexpr char levelName[] = "worldal1.vt1";
 
 // Every cell 0x1E41 but the one under the cursor at the start, 0x5A30, so that picking and
@@ -54,7 +53,7 @@ MapCell shown(int rows, int columns) {
 }
 
 std::string infoText() {
-  std::string text = fakeRowText(infoRow, textColumn, lastTextColumn);
+  std::string text = fakeInfoRowText();
   const std::size_t start = text.find_first_not_of(' ');
   return start == std::string::npos ? "" : text.substr(start);
 }

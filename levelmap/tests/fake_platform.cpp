@@ -138,6 +138,10 @@ std::string fakeRowText(int row, int fromColumn, int toColumn) {
   return text;
 }
 
+std::string fakeInfoRowText() {
+  return fakeRowText(24, 6, 74);
+}
+
 bool consoleStart() {
   return true;
 }

@@ -62,6 +62,8 @@ const std::vector<ScreenCell>& fakeWatchedLooks();
 
 // What the screen shows: one row as its character codes, cell by cell.
 std::string fakeRowText(int row, int fromColumn = 1, int toColumn = 80);
+// Row 24 across the status line's columns, where the viewer's notices and prompts stand.
+std::string fakeInfoRowText();
 
 // The terminal's size, which the overview fills (80 by 25 unless set); whether the overview is
 // shown, and its characters as last put.

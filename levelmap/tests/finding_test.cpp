@@ -23,13 +23,7 @@ namespace {
 Viewer viewer;
 
 constexpr int infoRow = 24;
-constexpr int textColumn = 6;
-constexpr int lastTextColumn = 74;
 constexpr char levelName[] = "worldal1.vt1";
-
-std::string infoText() {
-  return fakeRowText(infoRow, textColumn, lastTextColumn);
-}
 
 std::string rightAligned(const std::string& text) {
   return std::string(69 - text.size(), ' ') + text;
@@ -251,7 +245,7 @@ TEST_F(FindingTest, Row24StaysBlankUntilANewKeyIsUsed) {
   for (int column = 1; column <= screenColumns; ++column)
     ASSERT_EQ(screenMemory.cells[infoRow - 1][column - 1], 0x1F20) << column;
   goOn({']'});
-  EXPECT_EQ(infoText(), rightAligned("no marked cells"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("no marked cells"));
 }
 
 TEST_F(FindingTest, StarMarksEveryCellLikeTheCursorsAndCountsThem) {
@@ -262,7 +256,7 @@ TEST_F(FindingTest, StarMarksEveryCellLikeTheCursorsAndCountsThem) {
           {{at(10, 40), 0x5A30}, {at(0, 0), 0x5A30}, {at(19, 79), 0x5A30}, {at(3, 3), 0x1230}}));
   runUntilKeysEnd({}, {'*'});
   EXPECT_EQ(markedInWindow(), (std::set<int>{at(10, 40), at(0, 0), at(19, 79)}));
-  EXPECT_EQ(infoText(), rightAligned("3 cells 5A30"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("3 cells 5A30"));
   // Black on brown keeps the glyph's character.
   EXPECT_EQ(cellCode(screenMemory.cells[0][0]), cellCode(cellGlyph(0x5A30)));
   EXPECT_EQ(cellAttribute(screenMemory.cells[0][0]), 0x60);
@@ -270,37 +264,38 @@ TEST_F(FindingTest, StarMarksEveryCellLikeTheCursorsAndCountsThem) {
   // A search for the kind replaces the matches; the marks stay through moves.
   goOn(joined({{'/'}, typed("30"), extendedKey(scanRight)}));
   EXPECT_EQ(markedInWindow(), (std::set<int>{at(10, 40), at(0, 0), at(19, 79), at(3, 3)}));
-  EXPECT_EQ(infoText(), rightAligned("4 cells of kind 30"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("4 cells of kind 30"));
   goOn(joined({{'/'}, typed("7777")}));
   EXPECT_EQ(markedInWindow(), std::set<int>{});
-  EXPECT_EQ(infoText(), rightAligned("0 cells 7777"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("0 cells 7777"));
   goOn({'*', 'c'});
   EXPECT_EQ(markedInWindow(), std::set<int>{});
-  EXPECT_EQ(infoText(), std::string(69, ' '));
+  EXPECT_EQ(fakeInfoRowText(), std::string(69, ' '));
 }
 
 TEST_F(FindingTest, TheSearchPromptEditsAndRefusesWhatItDoesNotTake) {
   fakeFile(levelName, levelBytes({{at(1, 1), 0x0C42}}));
   // Backspace takes the wrong digit back; an extended key types nothing.
   runUntilKeysEnd({}, joined({{'/', '4', '9', keyBackspace}, extendedKey(scanLeft), {'2'}}));
-  EXPECT_EQ(infoText(), "Find (4 hex digits: a cell, 2: a kind): 42" + std::string(27, ' '));
+  EXPECT_EQ(fakeInfoRowText(), "Find (4 hex digits: a cell, 2: a kind): 42" + std::string(27, ' '));
   runUntilKeysEnd({},
                   joined({{'/', '4', '9', keyBackspace}, extendedKey(scanLeft), {'2', keyEnter}}));
   EXPECT_EQ(markedInWindow(), std::set<int>{at(1, 1)});
-  EXPECT_EQ(infoText(), rightAligned("1 cell of kind 42"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("1 cell of kind 42"));
 
   // Refused: it says what it takes, until the next key, and marks nothing new.
   for (const char* refused : {"xyz", "423", ""}) {
     goOn(joined({{'/'}, typed(refused)}));
     EXPECT_EQ(markedInWindow(), std::set<int>{at(1, 1)}) << refused;
-    EXPECT_EQ(infoText(), rightAligned("find takes 4 hex digits (a cell value) or 2 (a kind)"));
+    EXPECT_EQ(fakeInfoRowText(),
+              rightAligned("find takes 4 hex digits (a cell value) or 2 (a kind)"));
   }
   goOn({'x'});
-  EXPECT_EQ(infoText(), rightAligned("1 cell of kind 42"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("1 cell of kind 42"));
 
   // Esc gives up: the matches before stay, and the viewer goes on.
   goOn(joined({{'*', '/', '4', keyEsc}, extendedKey(scanDown)}));
-  EXPECT_EQ(infoText(), rightAligned("11519 cells 1E41"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("11519 cells 1E41"));
   EXPECT_EQ(cursorRow(), 11);
 }
 
@@ -315,16 +310,16 @@ TEST_F(FindingTest, NextAndPreviousMarkWalkTheMatchesAndSayWhenTheyWrap) {
   EXPECT_EQ(viewer.mapView.originColumn, 48);
   EXPECT_EQ(viewer.mapView.originRow, 50);
   EXPECT_EQ(cursorRow() * mapColumns + cursorColumn(), at(60, 100));
-  EXPECT_EQ(infoText(), rightAligned("3 cells of kind 42"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("3 cells of kind 42"));
   goOn({']'});
   EXPECT_EQ(cursorRow() * mapColumns + cursorColumn(), at(5, 5));
-  EXPECT_EQ(infoText(), rightAligned("from the top again \xB3 3 cells of kind 42"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("from the top again \xB3 3 cells of kind 42"));
   goOn({'['});
   EXPECT_EQ(cursorRow() * mapColumns + cursorColumn(), at(60, 100));
-  EXPECT_EQ(infoText(), rightAligned("from the bottom again \xB3 3 cells of kind 42"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("from the bottom again \xB3 3 cells of kind 42"));
   goOn({'['});
   EXPECT_EQ(cursorRow() * mapColumns + cursorColumn(), at(10, 41));
-  EXPECT_EQ(infoText(), rightAligned("3 cells of kind 42"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("3 cells of kind 42"));
 }
 
 TEST_F(FindingTest, TheWalkTakesTheChangesAndTheDifferencesToo) {
@@ -354,12 +349,12 @@ TEST_F(FindingTest, GoToMovesByPositionOrOffsetAndRefusesWithItsReason) {
 
   const MapView before = viewer.mapView;
   goOn(joined({{'G'}, typed("@5A00")}));
-  EXPECT_EQ(infoText(), rightAligned("offset 5A00 is past the file's last byte, 59FF"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("offset 5A00 is past the file's last byte, 59FF"));
   goOn(joined({{'G'}, typed("3,90")}));
-  EXPECT_EQ(infoText(), rightAligned("row 90 is off the map: 0 to 89"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("row 90 is off the map: 0 to 89"));
   goOn({'G', '1', keyEsc});
   EXPECT_EQ(std::memcmp(&viewer.mapView, &before, sizeof before), 0) << "nothing moved";
-  EXPECT_EQ(infoText(), std::string(69, ' '));
+  EXPECT_EQ(fakeInfoRowText(), std::string(69, ' '));
 }
 
 TEST_F(FindingTest, TheHelpScreenListsEveryKeyAndTheOptionsAndAnyKeyClosesIt) {
@@ -406,7 +401,7 @@ TEST_P(PrintNotice, Row24SaysWhetherThePrintoutGotToThePrinter) {
   fakeFile(levelName, levelBytes({}));
   fakeFailPrinter(GetParam().fails);
   runUntilKeysEnd({true, false, nullptr, "."}, {'P'});
-  EXPECT_EQ(infoText(), rightAligned(GetParam().said));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned(GetParam().said));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintNotice,
@@ -422,14 +417,15 @@ TEST_F(FindingTest, TheLevelPromptSaysWhatItTakesAndALevelThatDoesNotOpenSaysWhy
   fakeFileError("worldal2.vt1", EACCES);
   runUntilKeysEnd({true, false, nullptr, "."}, {'L'});
   const std::string keys = "episode 1 to 3, then level 1 to 9 or A to C; any other key keeps it";
-  EXPECT_EQ(infoText(), keys + std::string(69 - keys.size(), ' '));
+  EXPECT_EQ(fakeInfoRowText(), keys + std::string(69 - keys.size(), ' '));
   runUntilKeysEnd({true, false, nullptr, "."}, {'L', '1', '2'});
-  EXPECT_EQ(infoText(), rightAligned("worldal2.vt1 not opened in .: Permission denied"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("worldal2.vt1 not opened in .: Permission denied"));
   // It goes before the other notices, until the next key.
   goOn({'L', '1', '3'});
-  EXPECT_EQ(infoText(), rightAligned("worldal3.vt1 not opened in .: No such file or directory"));
+  EXPECT_EQ(fakeInfoRowText(),
+            rightAligned("worldal3.vt1 not opened in .: No such file or directory"));
   goOn({'x'});
-  EXPECT_EQ(infoText(), rightAligned("waiting for the file"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("waiting for the file"));
 }
 
 }  // namespace

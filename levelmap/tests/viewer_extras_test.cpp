@@ -20,7 +20,6 @@ Viewer viewer;
 
 constexpr int statusRow = 23;
 constexpr int infoRow = 24;
-constexpr int textColumn = 6;
 constexpr int lastTextColumn = 74;  // the status line's last column
 constexpr char levelName[] = "worldal1.vt1";
 constexpr char otherFolder[] = "orig";
@@ -30,10 +29,6 @@ constexpr ScreenCell plainGlyph = plainCell;
 
 ScreenCell windowCell(int windowRow, int windowColumn) {
   return screenMemory.cells[windowRow][windowColumn];
-}
-
-std::string infoText() {
-  return fakeRowText(infoRow, textColumn, lastTextColumn);
 }
 
 // Text right-aligned at the status line's end, the rest of row 24 blank.
@@ -97,14 +92,14 @@ TEST_F(ExtrasTest, ASaveKeepsTheViewAndMarksTheChangedCellsUntilC) {
   EXPECT_EQ(viewer.mapView.cursorColumn, 41);
   EXPECT_EQ(viewer.mapView.cursorRow, 11);
   EXPECT_EQ(fakeRowText(statusRow, 58, lastTextColumn), "Position: 041, 11");
-  EXPECT_EQ(infoText(), rightAligned("2 changed"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("2 changed"));
 
   // Moves, clicks and other keys keep them; C takes them off.
   goOn(joined({{'x'}, extendedKey(scanLeft), {mouseEntry(MouseAction::press, 3, 3)}}));
   expectPlainBut({{at(10, 40), 0x4042}, {at(0, 0), 0x7020}});
   goOn({'c'});
   expectPlainBut({{at(10, 40), 0x0C42}, {at(0, 0), 0x0020}});
-  EXPECT_EQ(infoText(), std::string(69, ' '));
+  EXPECT_EQ(fakeInfoRowText(), std::string(69, ' '));
 }
 
 TEST_F(ExtrasTest, MarksAddUpOverSavesWithoutAKey) {
@@ -123,17 +118,17 @@ TEST_F(ExtrasTest, ARemovedFileLeavesTheMapAndRow24WaitsUntilItComesBack) {
   fakeQueueSave(levelName, levelBytes({{at(4, 4), 0x0C42}}));
   runUntilKeysEnd(following(), {saved});
   expectPlainBut({{at(3, 3), 0x0C42}});
-  EXPECT_EQ(infoText(), rightAligned("waiting for the file"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("waiting for the file"));
 
   goOn({saved});
   expectPlainBut({{at(3, 3), 0x6141}, {at(4, 4), 0x4042}});
-  EXPECT_EQ(infoText(), rightAligned("2 changed"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("2 changed"));
 }
 
 TEST_F(ExtrasTest, ALevelMissingAtTheStartShowsAsLoadedAfreshWhenItComes) {
   fakeQueueSave(levelName, levelBytes({}));
   runUntilKeysEnd(following(), {idle});
-  EXPECT_EQ(infoText(), rightAligned("waiting for the file"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("waiting for the file"));
   EXPECT_EQ(windowCell(0, 0), 0x0020);
 
   goOn({saved});
@@ -156,7 +151,7 @@ TEST_F(ExtrasTest, WithoutInotifyRow24SaysTheFileIsPolled) {
   fakeFile(levelName, levelBytes({}));
   fakeWatchMode(LevelWatch::polling);
   runUntilKeysEnd(following(), {});
-  EXPECT_EQ(infoText(), rightAligned("no inotify: polling"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("no inotify: polling"));
 }
 
 struct InspectCase {
@@ -176,7 +171,7 @@ TEST_P(Inspect, Row24ShowsTheCursorCellsValueKindHighByteAndOffset) {
   runUntilKeysEnd({false, true, nullptr, "."}, p.keys);
   EXPECT_EQ(viewer.mapView.originRow + viewer.mapView.cursorRow, p.mapRow);
   EXPECT_EQ(viewer.mapView.originColumn + viewer.mapView.cursorColumn, p.mapColumn);
-  EXPECT_EQ(infoText(), p.shown + std::string(69 - std::strlen(p.shown), ' '));
+  EXPECT_EQ(fakeInfoRowText(), p.shown + std::string(69 - std::strlen(p.shown), ' '));
   for (int column = 1; column <= screenColumns; ++column)
     ASSERT_EQ(screenMemory.cells[infoRow - 1][column - 1] >> 8, 0x1F) << column;
   // The text cursor rests after the status line, as without row 24.
@@ -207,7 +202,7 @@ TEST_F(ExtrasTest, ComparedCellsAreMarkedAndCountedAndFollowTheFile) {
   runUntilKeysEnd({false, false, otherFolder, "."}, {});
   // The glyph and its foreground kept, on red; on magenta where the glyph is red already.
   expectPlainBut({{at(0, 0), 0x5C42}, {at(0, 1), 0x5C43}, {at(5, 5), 0x4020}});
-  EXPECT_EQ(infoText(), rightAligned("3 differ"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("3 differ"));
 
   // With --follow the marks follow the file; a cell both changed and different has the
   // change's mark on top.
@@ -218,7 +213,7 @@ TEST_F(ExtrasTest, ComparedCellsAreMarkedAndCountedAndFollowTheFile) {
   fakeQueueSave(levelName, levelBytes({{at(0, 1), 0x0C44}}));
   runUntilKeysEnd({true, false, otherFolder, "."}, {saved});
   expectPlainBut({{at(0, 0), 0x6141}, {at(0, 1), 0x4544}});
-  EXPECT_EQ(infoText(), rightAligned("1 differs \xB3 2 changed"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("1 differs \xB3 2 changed"));
   // C leaves the compare marks, which follow the files.
   goOn({'x', 'C'});
   expectPlainBut({{at(0, 1), 0x5C44}});
@@ -230,10 +225,10 @@ TEST_F(ExtrasTest, ALevelTheOtherFolderLacksMarksNothingAndSaysSo) {
   fakeFileIn(otherFolder, "worldal1.vt2", levelBytes({}));
   runUntilKeysEnd({false, false, otherFolder, "."}, {});
   expectPlainBut({{at(0, 0), 0x0C42}});
-  EXPECT_EQ(infoText(), rightAligned("not in orig"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("not in orig"));
   goOn({'L', '2', '1'});
   expectPlainBut({{at(0, 0), 0x5C42}});
-  EXPECT_EQ(infoText(), rightAligned("1 differs"));
+  EXPECT_EQ(fakeInfoRowText(), rightAligned("1 differs"));
 }
 
 struct CompareLook {
@@ -269,17 +264,17 @@ TEST_F(ExtrasTest, ACellPastTheEndOfAShortFileHasNoValue) {
   runUntilKeysEnd({false, true, nullptr, "."}, {});
   const std::string past = "Cell past the file's end, offset 0A50";
   const std::string holds = "file holds 2640 of 23040 bytes";
-  EXPECT_EQ(infoText(), past + std::string(69 - past.size() - holds.size(), ' ') + holds);
+  EXPECT_EQ(fakeInfoRowText(), past + std::string(69 - past.size() - holds.size(), ' ') + holds);
   goOn(extendedKey(scanLeft));
   const std::string held = "Cell 5AC3 kind C3 high 5A offset 0A4E";
-  EXPECT_EQ(infoText(), held + std::string(69 - held.size() - holds.size(), ' ') + holds);
+  EXPECT_EQ(fakeInfoRowText(), held + std::string(69 - held.size() - holds.size(), ' ') + holds);
 }
 
 TEST_F(ExtrasTest, NoticesThatDoNotFitBesideTheCellGiveWayByRank) {
   // Nothing to load on either side and no inotify: three notices.
   fakeWatchMode(LevelWatch::polling);
   runUntilKeysEnd({true, false, otherFolder, "."}, {});
-  EXPECT_EQ(infoText(),
+  EXPECT_EQ(fakeInfoRowText(),
             rightAligned("waiting for the file \xB3 no inotify: polling \xB3 not in orig"));
   startViewer(viewer, {});
   fakeReset();
@@ -287,7 +282,8 @@ TEST_F(ExtrasTest, NoticesThatDoNotFitBesideTheCellGiveWayByRank) {
   runUntilKeysEnd({true, true, otherFolder, "."}, {});
   // A level never read has no cell to show, only why.
   const std::string cell = "worldal1.vt1: No such file or directory";
-  EXPECT_EQ(infoText(), cell + std::string(69 - cell.size() - 20, ' ') + "waiting for the file");
+  EXPECT_EQ(fakeInfoRowText(),
+            cell + std::string(69 - cell.size() - 20, ' ') + "waiting for the file");
 }
 
 }  // namespace
